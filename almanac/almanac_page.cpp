@@ -3,6 +3,7 @@
 ** an HTML page in the viewer that covers the page's client area.
 */
 #include "almanac_day.h"
+#include "date_keys.h"
 #include "frame.h"
 #include "html_view.h"
 #include "page_formats.h"
@@ -13,16 +14,10 @@ static PfWnd viewerWindow = PfWnd::none;
 
 void attachPlugin(void) {}
 
-/* dateKey of a host date, computed as (year * 100 + month) * 100 + day in
-** wrapping 32-bit arithmetic, so that any three integers give some key. */
-static int32_t almanacKey(int32_t year, int32_t month, int32_t day) {
-  uint32_t key = (static_cast<uint32_t>(year) * 100u + static_cast<uint32_t>(month)) * 100u +
-                 static_cast<uint32_t>(day);
-  return static_cast<int32_t>(key);
-}
-
+/* The key is formed in 64 bits: a date outside the table's range matches
+** nothing, however large its numbers. */
 int32_t findAlmanacDay(int32_t year, int32_t month, int32_t day) {
-  int32_t wanted = almanacKey(year, month, day);
+  int64_t wanted = dateKey(year, month, day);
   int32_t lo = 0, hi = almanacDayCount - 1;
   while (lo <= hi) {
     int32_t mid = (lo + hi) / 2;
@@ -39,7 +34,7 @@ int32_t findAlmanacDay(int32_t year, int32_t month, int32_t day) {
 /* Creates the viewer and sends it the header, the day's record (or the
 ** no-data line) and the end of the document. 0 after the creation failure
 ** box, which leaves the page open and empty. */
-static PfResult showAlmanacPage(PfWnd dialog) {
+static PfResult renderAlmanacPage(PfWnd dialog) {
   initHtmlViewer(moduleHandle);
   viewerWindow = createHtmlViewer(dialog);
   if (viewerWindow == PfWnd::none) {
@@ -68,7 +63,7 @@ PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lPa
   switch (msg) {
     case PFM_INITDIALOG:
       initDialogShell(dialog);
-      return showAlmanacPage(dialog);
+      return renderAlmanacPage(dialog);
     case PFM_COMMAND:
       switch (pfLoWord(wParam)) {
         case PFID_OK:
