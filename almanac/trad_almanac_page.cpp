@@ -3,6 +3,7 @@
 ** records from the requested date on, built as one HTML page in pageBuffer
 ** and handed to the viewer in a single set-text message.
 */
+#include "almanac_viewer.h"
 #include "frame.h"
 #include "html_view.h"
 #include "page_formats.h"
@@ -19,12 +20,8 @@ void attachPlugin(void) {}
 /* Creates the viewer and sets the whole page into it. 0 after the creation
 ** failure box, which leaves the page open and empty. */
 static PfResult renderTradAlmanacPage(PfWnd dialog) {
-  initHtmlViewer(moduleHandle);
-  viewerWindow = createHtmlViewer(dialog);
-  if (viewerWindow == PfWnd::none) {
-    pfMessageBox(dialog, u"HTML創建失敗！", u"錯誤", 0);
-    return 0;
-  }
+  viewerWindow = openAlmanacViewer(dialog);
+  if (viewerWindow == PfWnd::none) return 0;
   writeTradAlmanacPage(pageBuffer, tradPageBuffer, requestedDate.year, requestedDate.month,
                        requestedDate.day, creditLine);
   setHtmlText(viewerWindow, pageBuffer);

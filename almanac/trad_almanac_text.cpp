@@ -4,26 +4,14 @@
 #include "trad_almanac_text.h"
 
 #include "date_keys.h"
+#include "day_search.h"
 #include "page_formats.h"
 #include "pf/text.h"
 #include "trad_almanac_day.h"
 
 int32_t findTradAlmanacDay(int32_t year, int32_t month, int32_t day) {
-  int64_t wanted = dateKey(year, month, day);
-  int32_t lo = 0, hi = tradAlmanacDayCount - 1;
-  while (lo <= hi) {
-    int32_t mid = (lo + hi) / 2;
-    if (tradAlmanacDays[mid].key > wanted)
-      hi = mid - 1;
-    else if (tradAlmanacDays[mid].key == wanted)
-      return mid;
-    else
-      lo = mid + 1;
-  }
-  return -1;
+  return findDayByKey(tradAlmanacDays, tradAlmanacDayCount, dateKey(year, month, day));
 }
-
-namespace {
 
 /* A page being written: `length` units used, always terminated. */
 struct PageText {
@@ -34,7 +22,7 @@ struct PageText {
 };
 
 /* Appends as much of `text` as fits before the terminator. */
-void put(PageText* page, const char16_t* text) {
+static void put(PageText* page, const char16_t* text) {
   for (; *text; ++text) {
     if (page->length + 1 >= page->size) {
       page->cut = true;
@@ -45,15 +33,13 @@ void put(PageText* page, const char16_t* text) {
   page->buffer[page->length] = 0;
 }
 
-void putRecord(PageText* page, const TradAlmanacDay& d) {
+static void putRecord(PageText* page, const TradAlmanacDay& d) {
   char16_t record[tradRecordBuffer];
   if (pfFormat(record, tradRecordBuffer, tradRecordFormat, d.key / 10000, (d.key % 10000) / 100,
                d.key % 100, d.suitable, d.avoid) < 0)
     page->cut = true;
   put(page, record);
 }
-
-}  // namespace
 
 bool writeTradAlmanacPage(char16_t* buffer, size_t size, int32_t year, int32_t month, int32_t day,
                           const char16_t* credit) {

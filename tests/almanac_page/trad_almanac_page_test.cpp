@@ -17,6 +17,7 @@
 
 #include "frame.h"
 #include "lumeno_run.h"
+#include "pf/host/trace.h"
 
 namespace {
 
@@ -47,23 +48,7 @@ const std::vector<SourceDay>& sourceDays() {
   return days;
 }
 
-std::string utf8(const char16_t* s) {
-  std::string out;
-  for (; *s; ++s) {
-    uint32_t c = *s;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using pf::trace::utf8;
 
 const std::string kHeader = "<center><b><font color=blue>臺灣皇曆 V1.3</font></b></center><hr>";
 const std::string kNoData = "沒有相應資料 ！";

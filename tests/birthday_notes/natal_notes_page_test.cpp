@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lumeno_run.h"
+#include "pf/host/trace.h"
 #include "natal_note.h"
 
 namespace {
@@ -19,30 +20,7 @@ const std::string kInvitation = "点击“显示”为您揭示生日密码";
 const std::string kWaiting = "正在加载，请稍等……";
 const std::string kLoadError = "数据加载错误，请联系作者: ";
 
-std::string utf8(const char16_t* s) {
-  std::string out;
-  while (*s) {
-    uint32_t c = *s++;
-    if (c >= 0xD800 && c < 0xDC00 && *s >= 0xDC00 && *s < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (*s++ - 0xDC00u);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+using pf::trace::utf8;
 
 std::string title(int index) { return utf8(natalNoteTable[index].title); }
 std::string note(int index) { return utf8(natalNoteTable[index].text); }
