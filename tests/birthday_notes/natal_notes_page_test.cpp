@@ -47,7 +47,7 @@ int indexOf(int month, int day) {
   return kDaysBefore[month - 1] + day - 1;
 }
 
-TEST(NatalNotesPage, OpensOnTheHostsDayAndShowsItsNoteOnlyOn显示) {
+TEST(NatalNotesPage, OpensOnTheHostsDayAndShowsItsNoteOnlyOnShow) {
   LumenoRun run = runLumeno("LM_natalNotes --date 2008-2-29",
                             "snapshot\nclick 1008\nsnapshot\nsoftkey right\nanswer ok\nok\n");
   ASSERT_EQ(run.status, 0);
@@ -81,7 +81,7 @@ TEST(NatalNotesPage, OpensOnTheHostsDayAndShowsItsNoteOnlyOn显示) {
   EXPECT_EQ(run.ofType("result").at(0)["showDay"], 1);
 }
 
-TEST(NatalNotesPage, ListChoicesReduceTheDayAtOnceAnd显示SelectsWhatIsInForce) {
+TEST(NatalNotesPage, ListChoicesReduceTheDayAtOnceAndShowSelectsWhatIsInForce) {
   struct Case {
     const char* date;
     const char* choices;    /* select steps before the first snapshot */
