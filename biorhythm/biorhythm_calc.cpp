@@ -23,16 +23,9 @@ bool isLeapYear(int32_t year) {
 }
 
 int32_t daysInMonth(int32_t year, int32_t month) {
-  switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-      return 31;
-    case 4: case 6: case 9: case 11:
-      return 30;
-    case 2:
-      return isLeapYear(year) ? 29 : 28;
-    default:
-      return 0;
-  }
+  static const int32_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
 }
 
 bool checkDate(int32_t* year, int32_t* month, int32_t* day) {

@@ -60,8 +60,7 @@ static void saveBirthday(void) {
   checkDate(&birthdayRecord.year, &birthdayRecord.month, &birthdayRecord.day);
   unsigned char bytes[BIRTHDAY_RECORD_SIZE];
   encodeBirthdayRecord(&birthdayRecord, bytes);
-  endSave(file, saveFilePath,
-          pfFileWrite(bytes, BIRTHDAY_RECORD_SIZE, 1, file) == 1);
+  endSave(file, saveFilePath, pfFileWrite(bytes, BIRTHDAY_RECORD_SIZE, 1, file) == 1);
 }
 
 /* The decimal value of a year field's first 15 characters: leading blanks
@@ -83,8 +82,8 @@ static int32_t readListNumber(PfWnd dialog, int32_t id) {
 static void refreshBiorhythm(PfWnd dialog) {
   BioDate shown = {readYearField(dialog, IDC_DAY_YEAR), readListNumber(dialog, IDC_DAY_MONTH),
                    readListNumber(dialog, IDC_DAY_DAY)};
-  birthdayRecord = {readYearField(dialog, IDC_BIRTH_YEAR),
-                    readListNumber(dialog, IDC_BIRTH_MONTH), readListNumber(dialog, IDC_BIRTH_DAY)};
+  birthdayRecord = {readYearField(dialog, IDC_BIRTH_YEAR), readListNumber(dialog, IDC_BIRTH_MONTH),
+                    readListNumber(dialog, IDC_BIRTH_DAY)};
   checkDate(&shown.year, &shown.month, &shown.day);
   checkDate(&birthdayRecord.year, &birthdayRecord.month, &birthdayRecord.day);
   for (int32_t cycle = 0; cycle < CYCLE_COUNT; ++cycle) {

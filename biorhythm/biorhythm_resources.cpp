@@ -33,9 +33,9 @@ static const PfDialogItem bioRhythmItems[] = {
     {PF_CLASS_STATIC, u"今日", -1, kChild, 3, 87, 18, 8},
 };
 
-static const PfDialogTemplate bioRhythmPage = pageTemplate(
-    bioRhythmIdentity, bioRhythmItems,
-    static_cast<int16_t>(sizeof bioRhythmItems / sizeof bioRhythmItems[0]));
+static const PfDialogTemplate bioRhythmPage =
+    pageTemplate(bioRhythmIdentity, bioRhythmItems,
+                 static_cast<int16_t>(sizeof bioRhythmItems / sizeof bioRhythmItems[0]));
 
 static const PfResource bioRhythmResources[] = {
     PAGE_DIALOG_RESOURCE(101, bioRhythmPage),

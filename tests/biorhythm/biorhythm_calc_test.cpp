@@ -4,6 +4,8 @@
 ** everywhere, in 64 bits for far years), the cycle values with their pi,
 ** the bar positions and the save file's record.
 */
+#include "biorhythm_calc.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 #include <numbers>
 #include <vector>
 
-#include "biorhythm_calc.h"
 #include "birthday_record.h"
 
 namespace {
@@ -43,11 +44,10 @@ TEST(BiorhythmCalendar, LeapYearsAndMonthLengths) {
     int32_t year;
     bool leap;
   };
-  const Case leaps[] = {{0, true},     {4, true},     {100, true},   {1300, true},
-                        {1500, true},  {1582, false}, {1596, true},  {1599, false},
-                        {1600, true},  {1700, false}, {1900, false}, {2000, true},
-                        {2007, false}, {2008, true},  {2100, false}, {-4, true},
-                        {INT32_MAX, false}};
+  const Case leaps[] = {
+      {0, true},     {4, true},     {100, true},   {1300, true},  {1500, true},      {1582, false},
+      {1596, true},  {1599, false}, {1600, true},  {1700, false}, {1900, false},     {2000, true},
+      {2007, false}, {2008, true},  {2100, false}, {-4, true},    {INT32_MAX, false}};
   for (const Case& c : leaps) EXPECT_EQ(isLeapYear(c.year), c.leap) << c.year;
 
   const int32_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -124,8 +124,8 @@ TEST(BiorhythmDayCount, MatchesTheGregorianCountFrom1600On) {
     ASSERT_EQ(dayNumber(d.year, d.month, d.day) - dayNumber(1600, 1, 1),
               civilDays(d.year, d.month, d.day) - base)
         << d.year << "-" << d.month << "-" << d.day;
-  const int32_t farYears[] = {99999, 1000000, 2941758, 5883516, 5883517, 123456789,
-                              INT32_MAX - 1, INT32_MAX};
+  const int32_t farYears[] = {99999,   1000000,   2941758,       5883516,
+                              5883517, 123456789, INT32_MAX - 1, INT32_MAX};
   for (int32_t y : farYears)
     for (int32_t m : {1, 2, 3, 12})
       EXPECT_EQ(dayNumber(y, m, 1) - dayNumber(1600, 1, 1), civilDays(y, m, 1) - base)
@@ -139,7 +139,8 @@ TEST(BiorhythmDayCount, ConsecutiveDaysHaveConsecutiveNumbers) {
     BioDate from;
     int32_t untilYear;
   };
-  const Span spans[] = {{{0, 1, 1}, 1700}, {{1899, 1, 1}, 2101}, {{INT32_MAX - 3, 1, 1}, INT32_MAX}};
+  const Span spans[] = {
+      {{0, 1, 1}, 1700}, {{1899, 1, 1}, 2101}, {{INT32_MAX - 3, 1, 1}, INT32_MAX}};
   for (const Span& s : spans) {
     BioDate d = s.from;
     int64_t previous = dayNumber(d.year, d.month, d.day);
@@ -199,9 +200,9 @@ TEST(BiorhythmValues, PiIsRoundedToTenDecimals) {
 }
 
 TEST(BiorhythmValues, BarPositionsTruncate) {
-  const int32_t cases[][2] = {{-10000, 0}, {-9988, 0},  {-199, 49},   {-100, 49}, {-99, 50},
-                              {0, 50},     {99, 50},    {199, 50},    {200, 51},  {9790, 98},
-                              {9999, 99},  {10000, 100}};
+  const int32_t cases[][2] = {{-10000, 0}, {-9988, 0}, {-199, 49}, {-100, 49},
+                              {-99, 50},   {0, 50},    {99, 50},   {199, 50},
+                              {200, 51},   {9790, 98}, {9999, 99}, {10000, 100}};
   for (const auto& c : cases) EXPECT_EQ(biorhythmBarPosition(c[0]), c[1]) << c[0];
 }
 
@@ -236,7 +237,7 @@ TEST(BirthdayRecordFile, ParseAndEncode) {
   const BirthdayRecord out = {-2, 258, 65536};
   encodeBirthdayRecord(&out, bytes);
   const unsigned char expected[BIRTHDAY_RECORD_SIZE] = {0xFE, 0xFF, 0xFF, 0xFF, 0x02, 0x01,
-                                                         0,    0,    0,    0,    0x01, 0};
+                                                        0,    0,    0,    0,    0x01, 0};
   EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 12),
             std::vector<unsigned char>(expected, expected + 12));
 }

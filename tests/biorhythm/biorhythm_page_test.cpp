@@ -40,9 +40,11 @@ class BiorhythmPage : public ::testing::Test {
 
   fs::path savePath() const { return root_ / "Program Files" / "Lumeno" / "LM_BioRhythm.sav"; }
 
-  void writeSave(const Bytes& bytes) const {
-    std::ofstream out(savePath(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  void writeSave(const Bytes& bytes) const { writeFile(savePath(), bytes); }
+  static void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   Bytes readSave() const {
     std::ifstream in(savePath(), std::ios::binary);
@@ -59,7 +61,8 @@ class BiorhythmPage : public ::testing::Test {
 Bytes record(int32_t year, int32_t month, int32_t day) {
   Bytes out;
   for (int32_t v : {year, month, day})
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      out.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
   return out;
 }
 
@@ -69,6 +72,14 @@ const nlohmann::json& control(const nlohmann::json& snapshot, int id) {
   static const nlohmann::json none;
   ADD_FAILURE() << "no control " << id;
   return none;
+}
+
+/* The birthday as the page shows it: the year field and the list positions. */
+void expectBirthdayShown(const nlohmann::json& snapshot, const std::string& year, int month,
+                         int day) {
+  EXPECT_EQ(control(snapshot, 1010)["text"], year);
+  EXPECT_EQ(control(snapshot, 1011)["selection"], month - 1);
+  EXPECT_EQ(control(snapshot, 1012)["selection"], day - 1);
 }
 
 struct Shown {
@@ -118,9 +129,10 @@ TEST_F(BiorhythmPage, OpeningFor26October2007) {
   std::vector<std::string> labels;
   for (const auto& w : page["windows"])
     if (w["class"] == "STATIC" && w["id"] == -1) labels.push_back(w["text"]);
-  EXPECT_EQ(labels, (std::vector<std::string>{"智力", "体力", "情绪", "今日人体生理曲线", "生日",
-                                              "今日"}));
-  for (int id : {1016, 1017, 1018}) EXPECT_EQ(control(snapshot, id)["style"].get<uint32_t>() & 3, 2u);
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"智力", "体力", "情绪", "今日人体生理曲线", "生日", "今日"}));
+  for (int id : {1016, 1017, 1018})
+    EXPECT_EQ(control(snapshot, id)["style"].get<uint32_t>() & 3, 2u);
   for (int id : {1007, 1008, 1009})
     EXPECT_EQ(control(snapshot, id)["range"], nlohmann::json({0, 100}));
 
@@ -134,8 +146,10 @@ TEST_F(BiorhythmPage, OpeningFor26October2007) {
   EXPECT_EQ(shownYears["selection"], -1);
   EXPECT_EQ(shownYears["text"], "2007");
   EXPECT_EQ(shownYears["editable"], true);
-  for (int id : {1011, 1014}) EXPECT_EQ(control(snapshot, id)["items"], nlohmann::json(numbers(1, 12, "月")));
-  for (int id : {1012, 1015}) EXPECT_EQ(control(snapshot, id)["items"], nlohmann::json(numbers(1, 31, "日")));
+  for (int id : {1011, 1014})
+    EXPECT_EQ(control(snapshot, id)["items"], nlohmann::json(numbers(1, 12, "月")));
+  for (int id : {1012, 1015})
+    EXPECT_EQ(control(snapshot, id)["items"], nlohmann::json(numbers(1, 31, "日")));
   EXPECT_EQ(control(snapshot, 1011)["selection"], 10);
   EXPECT_EQ(control(snapshot, 1012)["selection"], 29);
   EXPECT_EQ(control(snapshot, 1014)["selection"], 9);
@@ -213,14 +227,15 @@ TEST_F(BiorhythmPage, YearFieldTakesItsFirstFifteenCharacters) {
   const std::string cut = std::string(13, ' ') + "30000001"; /* the first 15: year 30 */
   const Case cases[] = {
       {"  +3000000年", {"18.99%", "-26.88%", "-62.28%"}},
-      {"abc", before}, /* year 0 */
-      {"-5", before},  /* year 0 */
+      {"abc", before},                                  /* year 0 */
+      {"-5", before},                                   /* year 0 */
       {"2147483648", {"-38.01%", "25.70%", "-94.02%"}}, /* the largest 32-bit year */
       {"99999999999999999999", {"-38.01%", "25.70%", "-94.02%"}},
       {cut, before},
   };
   for (const Case& c : cases) {
-    LumenoRun r = run("--date 2007-10-26", "type 1013 " + c.typed + "\npaint\nsnapshot\nsoftkey left\n");
+    LumenoRun r =
+        run("--date 2007-10-26", "type 1013 " + c.typed + "\npaint\nsnapshot\nsoftkey left\n");
     ASSERT_EQ(r.status, 0) << c.typed;
     EXPECT_EQ(cycles(r.ofType("snapshot").at(0)).texts, c.texts) << c.typed;
   }
@@ -277,9 +292,7 @@ TEST_F(BiorhythmPage, UnchangedBirthdayLeavesTheFileUntouched) {
   LumenoRun r = run("--date 2007-10-26", "snapshot\nsoftkey right\nanswer ok\nsoftkey left\n");
   ASSERT_EQ(r.status, 0);
   nlohmann::json s = r.ofType("snapshot").at(0);
-  EXPECT_EQ(control(s, 1010)["text"], "1990");
-  EXPECT_EQ(control(s, 1011)["selection"], 4);
-  EXPECT_EQ(control(s, 1012)["selection"], 14);
+  expectBirthdayShown(s, "1990", 5, 15);
   EXPECT_EQ(cycles(s).texts, (std::vector<std::string>{"69.00%", "51.95%", "-62.34%"}));
   EXPECT_EQ(readSave(), longer);
 }
@@ -303,8 +316,7 @@ TEST_F(BiorhythmPage, ClampedDateInTheFile) {
   LumenoRun r = run("--date 2007-10-26", "snapshot\nsoftkey left\n");
   ASSERT_EQ(r.status, 0);
   nlohmann::json s = r.ofType("snapshot").at(0);
-  EXPECT_EQ(control(s, 1011)["selection"], 1);
-  EXPECT_EQ(control(s, 1012)["selection"], 28) << "29日";
+  expectBirthdayShown(s, "1980", 2, 29);
   EXPECT_EQ(cycles(s).texts, (std::vector<std::string>{"54.06%", "88.78%", "-100.00%"}));
   EXPECT_EQ(cycles(s).bars, (std::vector<int>{77, 94, 0}));
   EXPECT_EQ(readSave(), record(1980, 2, 30)) << "the clamped date is the loaded one: not rewritten";
@@ -317,22 +329,18 @@ TEST_F(BiorhythmPage, ShortFileIsNeverHalfRead) {
   LumenoRun r = run("--date 2007-10-26", "snapshot\nsoftkey left\n");
   ASSERT_EQ(r.status, 0);
   nlohmann::json s = r.ofType("snapshot").at(0);
-  EXPECT_EQ(control(s, 1010)["text"], "1980");
-  EXPECT_EQ(control(s, 1011)["selection"], 10);
-  EXPECT_EQ(control(s, 1012)["selection"], 29);
+  expectBirthdayShown(s, "1980", 11, 30);
   EXPECT_EQ(readSave(), record(1980, 11, 30)) << "nothing was loaded, so the close writes";
 
   /* Within one run the earlier visit's birthday stays in force. */
   fs::path hostFile = root_ / "short.sav";
-  std::ofstream(hostFile, std::ios::binary).write(reinterpret_cast<const char*>(shortFile.data()), 8);
+  writeFile(hostFile, shortFile);
   r = run("--date 2007-10-26", "type 1010 1990\nselect 1011 4\nselect 1012 14\nsoftkey left\nput " +
-                                   hostFile.string() + " \\Program Files\\Lumeno\\LM_BioRhythm.sav\n"
+                                   hostFile.string() +
+                                   " \\Program Files\\Lumeno\\LM_BioRhythm.sav\n"
                                    "visit 2007-10-26\nsnapshot\nsoftkey left\n");
   ASSERT_EQ(r.status, 0);
-  s = r.ofType("snapshot").at(0);
-  EXPECT_EQ(control(s, 1010)["text"], "1990");
-  EXPECT_EQ(control(s, 1011)["selection"], 4);
-  EXPECT_EQ(control(s, 1012)["selection"], 14);
+  expectBirthdayShown(r.ofType("snapshot").at(0), "1990", 5, 15);
 }
 
 TEST_F(BiorhythmPage, FailedSaveIsSilentAndKeepsTheOldFile) {
