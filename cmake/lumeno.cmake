@@ -11,3 +11,21 @@ function(lumeno_add_plugin name)
   target_link_libraries(${name} PRIVATE pf plugin_frame_headers)
   target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
 endfunction()
+
+# lumeno_add_fuzzer(NAME SOURCES... [LIBS targets...])
+# A libFuzzer harness (LUMENO_FUZZ builds only): the program fuzz_NAME in the
+# build's fuzz/ folder, its seed corpus the folder corpus/ beside the
+# harness's CMakeLists.txt. A CTest test replays that corpus once, so that a
+# seed that crashes is caught without fuzzing. fuzz/run finds every harness.
+function(lumeno_add_fuzzer name)
+  cmake_parse_arguments(FUZZER "" "" "SOURCES;LIBS" ${ARGN})
+  set(target fuzz_${name})
+  add_executable(${target} ${FUZZER_SOURCES} ${FUZZER_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE ${FUZZER_LIBS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+    BUILD_RPATH "${LUMENO_LIB_DIR}")
+  add_test(NAME ${target}_seeds
+           COMMAND ${target} -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+endfunction()
