@@ -11,7 +11,7 @@
 ** a portrait first, then eight sections, each after an empty line and a
 ** heading line.  All strings are zero-terminated UTF-16 and read-only.
 **
-** The table is generated at build time from data/natal_notes/natal_notes.tsv.
+** The table is generated at build time from data/birthday_notes/natal_notes.tsv.
 */
 #ifndef LUMENO_NATAL_NOTE_H
 #define LUMENO_NATAL_NOTE_H

@@ -8,7 +8,9 @@
 #include "options.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "pf/files.h"
@@ -51,22 +53,47 @@ bool fail(std::string* error, std::string message) {
 }
 
 std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
+  std::istringstream in(line); /* splits at every kind of blank */
   std::vector<std::string> out;
   std::string w;
   while (in >> w) out.push_back(w);
   return out;
 }
 
-/* The rest of the line after the first `count` words, for `type`. */
+/* The rest of the line after the first `count` words and the one blank
+** that follows them, for `type` (whose text may start with blanks). */
 std::string restAfter(const std::string& line, int count) {
   size_t pos = 0;
   for (int i = 0; i < count; ++i) {
-    pos = line.find_first_not_of(" \t", pos);
-    pos = line.find_first_of(" \t", pos);
+    pos = line.find_first_not_of(" \t\v\f\r", pos);
+    pos = line.find_first_of(" \t\v\f\r", pos);
     if (pos == std::string::npos) return "";
   }
   return pos + 1 <= line.size() ? line.substr(pos + 1) : "";
+}
+
+/* The rest of the line after the first `count` words, without blanks at
+** either end, for device paths (which may hold spaces). */
+std::string trimmedRest(const std::string& line, int count) {
+  std::string rest = restAfter(line, count);
+  size_t first = rest.find_first_not_of(" \t\v\f\r");
+  if (first == std::string::npos) return "";
+  size_t last = rest.find_last_not_of(" \t\v\f\r");
+  return rest.substr(first, last - first + 1);
+}
+
+/* Copies a host file onto the device, replacing what the path held. */
+bool putDeviceFile(const std::string& hostFile, const std::string& devicePath,
+                   std::string* error) {
+  std::ifstream in(hostFile, std::ios::binary);
+  if (!in) return fail(error, "cannot read host file \"" + hostFile + "\"");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PfFile* out = pfFileOpenW(pf::trace::utf16(devicePath).c_str(), u"wb");
+  if (!out) return fail(error, "cannot write device file \"" + devicePath + "\"");
+  bool written = bytes.empty() || pfFileWrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  bool closed = pfFileClose(out) == 0;
+  if (!written || !closed) return fail(error, "writing device file \"" + devicePath + "\" failed");
+  return true;
 }
 
 }  // namespace
@@ -122,7 +149,9 @@ ScriptRunner::StepResult ScriptRunner::nextStep(bool pageOpen) {
   while (std::getline(in_, line)) {
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto first = line.find_first_not_of(" \t");
+    /* Any run of white space is a blank line: a stray carriage return,
+    ** vertical tab or form feed holds no step. */
+    auto first = line.find_first_not_of(" \t\r\n\v\f");
     if (first == std::string::npos || line[first] == '#') continue;
     std::string error;
     if (runStep(line.substr(first), pageOpen, &error)) return StepResult::Done;
@@ -194,9 +223,16 @@ bool ScriptRunner::runStep(const std::string& line, bool pageOpen, std::string* 
            user::clickButton(static_cast<int32_t>(a), error);
   }
   if (step == "select") {
-    return arity(2, 2) && needPage() && intArg(1, -1, 0xFFFF, &a, "control id") &&
-           intArg(2, 0, 1 << 20, &b, "index") &&
-           user::selectItem(static_cast<int32_t>(a), static_cast<int32_t>(b), error);
+    if (!arity(2, 3) || !needPage() || !intArg(1, -1, 0xFFFF, &a, "control id") ||
+        !intArg(2, 0, 1 << 20, &b, "index"))
+      return false;
+    if (args == 3 && w[3] != "browse") return fail(error, "select takes ID INDEX [browse]");
+    if (args == 3) return user::browseItem(static_cast<int32_t>(a), static_cast<int32_t>(b), error);
+    return user::selectItem(static_cast<int32_t>(a), static_cast<int32_t>(b), error);
+  }
+  if (step == "focus") {
+    return arity(1, 1) && needPage() && intArg(1, -1, 0xFFFF, &a, "control id") &&
+           user::focusControl(static_cast<int32_t>(a), error);
   }
   if (step == "type") {
     if (args < 1 || !needPage() || !intArg(1, -1, 0xFFFF, &a, "control id")) {
@@ -234,8 +270,9 @@ bool ScriptRunner::runStep(const std::string& line, bool pageOpen, std::string* 
   if (step == "visit") {
     if (!arity(0, 1) || !needClosed()) return false;
     int32_t y = options_.year, m = options_.month, d = options_.day;
-    if (args == 1 && !parseDate(w[1], &y, &m, &d))
-      return fail(error, "bad date \"" + w[1] + "\" (Y-M-D)");
+    std::string why;
+    if (args == 1 && !parseDate(w[1], &y, &m, &d, &why))
+      return fail(error, why.empty() ? "bad date \"" + w[1] + "\" (Y-M-D)" : "visit: " + why);
     visit(y, m, d);
     return !failed_;
   }
@@ -261,10 +298,18 @@ bool ScriptRunner::runStep(const std::string& line, bool pageOpen, std::string* 
     return pf::faults::set(w[1], w[2] == "on", error);
   }
   if (step == "rm") {
-    if (!arity(1, 1) || !needClosed()) return false;
-    if (!pfFileDelete(pf::trace::utf16(w[1]).c_str()))
-      return fail(error, "cannot delete device file \"" + w[1] + "\"");
+    std::string path = trimmedRest(line, 1);
+    if (path.empty()) return fail(error, "rm takes a device path");
+    if (!needClosed()) return false;
+    if (!pfFileDelete(pf::trace::utf16(path).c_str()))
+      return fail(error, "cannot delete device file \"" + path + "\"");
     return true;
+  }
+  if (step == "put") {
+    std::string path = trimmedRest(line, 2);
+    if (args < 2 || path.empty()) return fail(error, "put takes HOSTFILE DEVICEPATH");
+    if (!needClosed()) return false;
+    return putDeviceFile(w[1], path, error);
   }
   return fail(error, "unknown step \"" + step + "\"");
 }

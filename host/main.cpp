@@ -125,8 +125,9 @@ int runCommand(const std::vector<std::string>& args) {
     };
     std::string v;
     if (a == "--date") {
-      if (!value(&v) || !parseDate(v, &options.year, &options.month, &options.day))
-        return usageError("--date needs Y-M-D");
+      std::string why;
+      if (!value(&v) || !parseDate(v, &options.year, &options.month, &options.day, &why))
+        return usageError(why.empty() ? "--date needs Y-M-D" : "--date: " + why);
       dateGiven = true;
     } else if (a == "--clock") {
       if (!value(&clock)) return usageError("--clock needs \"Y-M-D h:m:s\"");

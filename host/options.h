@@ -8,8 +8,11 @@
 
 namespace lumeno {
 
-/* Y-M-D as three integers, unchecked (month 13 and day 0 pass). */
-bool parseDate(const std::string& text, int32_t* y, int32_t* m, int32_t* d);
+/* Y-M-D as three signed 32-bit integers, otherwise unchecked (month 13 and
+** day 0 pass). A number outside the 32-bit range is refused with a message
+** in *error; other malformed text leaves *error empty. */
+bool parseDate(const std::string& text, int32_t* y, int32_t* m, int32_t* d,
+               std::string* error = nullptr);
 /* One of the handheld screens: 240x320, 480x640, 320x240 or 640x480. */
 bool parseScreen(const std::string& text, int32_t* width, int32_t* height);
 extern const char kScreenChoices[]; /* for error messages */

@@ -1,8 +1,7 @@
 /*
 ** The dialog shell of every page: the platform test, the full-screen
-** initialisation with the soft-key bar, the frame's part of the page's
-** dialog procedure (OK and Back close the page after the plug-in's closing
-** steps; About shows the About box), and the About box itself.
+** initialisation with the soft-key bar, the page's default procedure and
+** the About box.
 */
 #include <cstring>
 
@@ -19,11 +18,11 @@ bool isPocketPC(void) {
   return pfStrCmpI(type, u"PocketPC") == 0;
 }
 
-bool initDialogShellWithBar(PfWnd dialog, uint32_t menuBarId) {
+bool initPageShell(PfWnd dialog, uint32_t fullScreenFlags, uint32_t menuBarId) {
   PfFullScreenInit init;
   init.mask = PFSHIDIM_FLAGS;
   init.dialog = dialog;
-  init.flags = (pluginIdentity.alwaysPocketPCFlags || isPocketPC()) ? 45u : 4u;
+  init.flags = fullScreenFlags;
   pfShellInitDialog(&init);
 
   PfMenuBarCreate bar;
@@ -37,7 +36,10 @@ bool initDialogShellWithBar(PfWnd dialog, uint32_t menuBarId) {
   return bar.menuBar != PfWnd::none;
 }
 
-bool initDialogShell(PfWnd dialog) { return initDialogShellWithBar(dialog, pluginIdentity.menuBarId); }
+bool initDialogShell(PfWnd dialog) {
+  return initPageShell(dialog, isPocketPC() ? PAGE_FLAGS_POCKETPC : PAGE_FLAGS_OTHER,
+                       pluginIdentity.menuBarId);
+}
 
 void formatStandardAbout(char16_t* buffer, int32_t size) {
   int32_t version = pluginIdentity.version;
@@ -48,32 +50,17 @@ void formatStandardAbout(char16_t* buffer, int32_t size) {
 
 void showAboutBox(PfWnd dialog) {
   char16_t text[512];
-  if (pluginHooks.aboutText)
-    pluginHooks.aboutText(text, 512);
-  else
-    formatStandardAbout(text, 512);
+  formatStandardAbout(text, 512);
   pfMessageBox(dialog, text, pluginIdentity.aboutTitle, pluginIdentity.aboutStyle);
 }
 
-PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam) {
-  if (msg == PFM_INITDIALOG) {
-    initDialogShell(dialog);
-    return pluginHooks.initDialog ? pluginHooks.initDialog(dialog) : 1;
+PfResult defPageProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam) {
+  if (msg != PFM_COMMAND) return 0;
+  uint16_t id = pfLoWord(wParam);
+  if (id == PFID_OK || id == pluginIdentity.backCommand) {
+    pfEndDialog(dialog, id);
+    return 1;
   }
-  if (msg == PFM_COMMAND) {
-    PfResult result = 0;
-    if (pluginHooks.command && pluginHooks.command(dialog, wParam, lParam, &result)) return result;
-    uint32_t id = pfLoWord(wParam);
-    if (id == PFID_OK || id == pluginIdentity.backCommand) {
-      if (pluginHooks.close) pluginHooks.close(dialog);
-      pfEndDialog(dialog, id);
-      return 1;
-    }
-    if (id == pluginIdentity.aboutCommand) {
-      showAboutBox(dialog);
-      return 0;
-    }
-    return 0;
-  }
-  return pluginHooks.message ? pluginHooks.message(dialog, msg, wParam, lParam) : 0;
+  if (id == pluginIdentity.aboutCommand) showAboutBox(dialog);
+  return 0;
 }

@@ -27,7 +27,7 @@ LUMENO_EXPORT int32_t showDay(int32_t year, int32_t month, int32_t day) {
 LUMENO_EXPORT int32_t pfModuleEntry(PfModule module, uint32_t reason, void*) {
   if (reason == PF_DLL_PROCESS_ATTACH) {
     moduleHandle = module;
-    if (pluginHooks.attach) pluginHooks.attach();
+    attachPlugin();
   }
   return 1;
 }

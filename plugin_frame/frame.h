@@ -1,11 +1,21 @@
 /*
-** The frame that every plug-in library carries: the exports and their
-** contract, the module attach handler, the platform test, the dialog shell
-** (full-screen page, soft-key bar, OK, Back and About), files beside the
-** library, and the screen factor.
+** The frame that every plug-in library carries, as a small library that
+** its page calls: the exports and the module attach handler, the platform
+** test, the dialog shell (full-screen page and soft-key bar), the page's
+** default procedure (OK, Back and About), the About box, files beside the
+** library and the screen factor. The HTML viewer, list filling, layout,
+** date keys and crash-safe saves have headers of their own beside this one.
 **
-** A plug-in supplies its identity and its hooks; the frame calls them from
-** the page's dialog procedure.
+** Each plug-in defines, besides its resources:
+**   pluginIdentity   its entry of identities.h;
+**   attachPlugin     its attach work beyond keeping the module handle
+**                    (often nothing);
+**   dayDialogProc    the page's dialog procedure for template 101: an
+**                    ordinary switch over the messages, which passes what it
+**                    leaves to defPageProc.
+**
+** The frame is compiled once and its objects go into every plug-in, so
+** each library has its own copy of the module state below.
 */
 #pragma once
 
@@ -18,46 +28,55 @@ struct RequestedDate {
   int32_t year, month, day;
 };
 
-/* What a plug-in adds to the frame. Any hook may be null. */
-struct PluginHooks {
-  /* Attach work beyond keeping the module handle. */
-  void (*attach)(void);
-  /* The plug-in's own initialisation, after initDialogShell; its result is
-  ** the initialise handler's result (normally 1). */
-  PfResult (*initDialog)(PfWnd dialog);
-  /* Commands the plug-in handles itself, before the frame's rules; true when
-  ** handled, with the procedure's result in *result. */
-  bool (*command)(PfWnd dialog, PfWParam wParam, PfLParam lParam, PfResult* result);
-  /* Messages other than initialise and command (paint, size, timer). */
-  PfResult (*message)(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam);
-  /* Closing steps before the page ends on OK or Back. */
-  void (*close)(PfWnd dialog);
-  /* Writes the About text into a buffer of `size` units; null for the
-  ** standard layout. */
-  void (*aboutText)(char16_t* buffer, int32_t size);
-};
-
 /* Defined by each plug-in. */
 extern const PluginIdentity& pluginIdentity;
-extern const PluginHooks pluginHooks;
+void attachPlugin(void);
+PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam);
 
-/* Module state of the frame. */
+/* Module state of the frame. moduleHandle is set once, at attach;
+** requestedDate holds the kept parts of the last showDay's date. */
 extern PfModule moduleHandle;
 extern RequestedDate requestedDate;
-extern PfWnd shellMenuBar; /* the bar that initDialogShell created last */
+extern PfWnd shellMenuBar; /* the soft-key bar that the last shell set-up created */
 
+/* Full-screen flags of a page: done button, full-screen size, input panel
+** down and an empty menu bar on a Pocket PC; only the size elsewhere. */
+constexpr uint32_t PAGE_FLAGS_POCKETPC =
+    PFSHIDIF_DONEBUTTON | PFSHIDIF_SIZEDLG | PFSHIDIF_SIPDOWN | PFSHIDIF_EMPTYMENU;
+constexpr uint32_t PAGE_FLAGS_OTHER = PFSHIDIF_SIZEDLG;
+static_assert(PAGE_FLAGS_POCKETPC == 45 && PAGE_FLAGS_OTHER == 4);
+
+/* True when the platform-type query answers "PocketPC" in any letter case.
+** Asked anew at every call. */
 bool isPocketPC(void);
+
+/* The standard shell of a page: full-screen flags by isPocketPC and the
+** plug-in's own soft-key bar. True when the bar was created; nothing else
+** depends on that. */
 bool initDialogShell(PfWnd dialog);
-/* The same shell with another soft-key bar (sub-dialogs). */
-bool initDialogShellWithBar(PfWnd dialog, uint32_t menuBarId);
-PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam);
+/* The same with given flags and bar (the safe-period page and its
+** sub-dialogs). */
+bool initPageShell(PfWnd dialog, uint32_t fullScreenFlags, uint32_t menuBarId);
+
+/* What a page leaves: OK (1) and the plug-in's Back end the page with
+** their id; the plug-in's About command shows the About box and keeps the
+** page open (result 0). Every other message gives 0. A page runs its own
+** closing steps in its own case and then passes the command on. */
+PfResult defPageProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam);
+
+/* The About box in the standard layout: page title and version, build
+** stamp, credit line and web address, with the plug-in's title and style. */
 void showAboutBox(PfWnd dialog);
-/* The standard About text: page title and version, build stamp, credit
-** line, web address. */
 void formatStandardAbout(char16_t* buffer, int32_t size);
+
 /* Full path of a file beside the library, in a buffer of `size` units
-** (260 where the callers keep paths). The name is cut to fit. */
+** (260 where the pages keep paths). When the library's folder and the name
+** do not fit, the path is empty: opening it fails, as for a missing file,
+** and no other file is ever named. */
 void pluginFilePath(const char16_t* fileName, char16_t* buffer, int32_t size);
+
+/* 2 when the shell's task bar is 480 or 640 pixels wide or high, else 1
+** (also when there is no task bar). */
 int32_t screenFactor(void);
 
 /* Build stamp ("Oct 26 2007 01:58:51"), credit line and web address. */

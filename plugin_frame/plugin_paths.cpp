@@ -10,11 +10,15 @@ void pluginFilePath(const char16_t* fileName, char16_t* buffer, int32_t size) {
   int32_t i = static_cast<int32_t>(pfStrLen(buffer));
   while (i >= 0 && buffer[i] != u'\\') --i;
   buffer[i + 1] = 0; /* keeps the backslash; empty when there is none */
-  /* The module's folder and the name are cut to the buffer rather than
-  ** written past it. */
+  /* A cut name would name another file (a save would then write it): a
+  ** path that does not fit is no path at all. */
   size_t used = pfStrLen(buffer);
-  if (fileName && used + 1 < static_cast<size_t>(size))
-    pfStrCpyN(buffer + used, fileName, static_cast<size_t>(size) - used);
+  size_t name = fileName ? pfStrLen(fileName) : 0;
+  if (used + name + 1 > static_cast<size_t>(size)) {
+    buffer[0] = 0;
+    return;
+  }
+  if (fileName) pfStrCpyN(buffer + used, fileName, static_cast<size_t>(size) - used);
 }
 
 int32_t screenFactor(void) {

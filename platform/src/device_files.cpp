@@ -50,7 +50,7 @@ namespace {
 
 using Components = std::vector<std::u16string>;
 
-enum class Mode { read, write, invalid };
+enum class Mode { read, write, privateWrite, invalid };
 
 
 /* Names compare without regard to case. Only ASCII letters fold: the
@@ -271,7 +271,16 @@ Mode modeOf(std::u16string_view mode) {
 }
 
 const char* modeText(Mode mode) {
-  return mode == Mode::read ? "rb" : mode == Mode::write ? "wb" : "?";
+  switch (mode) {
+    case Mode::read:
+      return "rb";
+    case Mode::write:
+      return "wb";
+    case Mode::privateWrite:
+      return "wb private";
+    default:
+      return "?";
+  }
 }
 
 PfFile* openDeviceFile(std::u16string_view name, Mode mode) {
@@ -285,7 +294,13 @@ PfFile* openDeviceFile(std::u16string_view name, Mode mode) {
       if (std::optional<fs::path> file = fileToRead(where))
         fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
     } else if (std::optional<fs::path> file = fileToWrite(where)) {
-      fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      bool personal = mode == Mode::privateWrite;
+      fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, personal ? 0600 : 0644);
+      /* A file that existed keeps its mode through O_CREAT: narrow it. */
+      if (fd >= 0 && personal && ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        fd = -1;
+      }
       if (fd >= 0 && where.inPlugins) hiddenNames().erase(hiddenKey(where));
     }
     struct stat st;
@@ -293,7 +308,7 @@ PfFile* openDeviceFile(std::u16string_view name, Mode mode) {
       ::close(fd);
       fd = -1;
     }
-    if (fd >= 0) result = new PfFile{fd, mode == Mode::write, std::u16string(name)};
+    if (fd >= 0) result = new PfFile{fd, mode != Mode::read, std::u16string(name)};
   }
   pf::trace::emit("file", {{"op", "open"},
                            {"name", pf::trace::utf8(name)},
@@ -417,4 +432,63 @@ bool pfFileDelete(const char16_t* name) {
   }
   pf::trace::emit("file", {{"op", "delete"}, {"name", pf::trace::utf8(name)}, {"ok", deleted}});
   return deleted;
+}
+
+PfFile* pfFileOpenPrivate(const char16_t* name) {
+  if (!name) return nullptr;
+  return openDeviceFile(name, Mode::privateWrite);
+}
+
+namespace {
+
+/* Both ends of a replace, as host files in the device root: the source must
+** be a file there, the target must be writable (a file or nothing yet). */
+bool replaceTargets(std::u16string_view source, std::u16string_view target, fs::path* from,
+                    fs::path* to, std::optional<std::u16string>* unhide) {
+  if (pf::host::deviceConfig().deviceRoot.empty()) return false;
+  std::optional<Components> sourceParts = splitDevicePath(source);
+  std::optional<Components> targetParts = splitDevicePath(target);
+  if (!sourceParts || !targetParts) return false;
+  Location sourceAt = locate(std::move(*sourceParts));
+  Location targetAt = locate(std::move(*targetParts));
+  if (sourceAt.overlayFolder || targetAt.overlayFolder) return false;
+  std::optional<fs::path> own =
+      resolveIn(pf::host::deviceConfig().deviceRoot, sourceAt.parts, 0, sourceAt.parts.size());
+  if (!own || !isFile(*own)) return false;
+  std::optional<fs::path> destination = fileToWrite(targetAt);
+  if (!destination) return false;
+  *from = *own;
+  *to = *destination;
+  if (targetAt.inPlugins) *unhide = hiddenKey(targetAt);
+  return true;
+}
+
+/* The content first, then the name: after a crash the target holds the old
+** content or the whole new one. */
+bool syncPath(const fs::path& p, int flags) {
+  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool pfFileReplace(const char16_t* source, const char16_t* target) {
+  if (!source || !target) return false;
+  bool replaced = false;
+  fs::path from, to;
+  std::optional<std::u16string> unhide;
+  if (!pf::faults::replaceFails(target) && replaceTargets(source, target, &from, &to, &unhide) &&
+      syncPath(from, O_RDONLY) && ::rename(from.c_str(), to.c_str()) == 0) {
+    syncPath(to.parent_path(), O_RDONLY | O_DIRECTORY);
+    if (unhide) hiddenNames().erase(*unhide);
+    replaced = true;
+  }
+  pf::trace::emit("file", {{"op", "replace"},
+                           {"name", pf::trace::utf8(target)},
+                           {"from", pf::trace::utf8(source)},
+                           {"ok", replaced}});
+  return replaced;
 }

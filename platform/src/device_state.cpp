@@ -44,13 +44,26 @@ json describeWindow(PfWnd h) {
   return j;
 }
 
+/* Children in stacking order, bottom first: a window created later lies
+** over its earlier siblings (a viewer over an edit field hides it). */
 void describeTree(PfWnd h, json& out) {
   pf::wm::Window* w = pf::wm::find(h);
   if (!w) return;
+  int32_t z = 0;
   for (PfWnd c : w->children) {
-    out.push_back(describeWindow(c));
+    json j = describeWindow(c);
+    j["parent"] = static_cast<uint32_t>(h);
+    j["zOrder"] = z++;
+    out.push_back(std::move(j));
     describeTree(c, out);
   }
+}
+
+json runningTimers() {
+  json timers = json::array();
+  for (auto& [wnd, id] : pf::clockwork::runningTimers())
+    timers.push_back({{"hwnd", static_cast<uint32_t>(wnd)}, {"id", id}});
+  return timers;
 }
 
 json describePaint(const std::vector<pf::wm::DrawOp>& ops) {
@@ -81,8 +94,11 @@ json describeDialog(PfWnd h) {
             {"title", pf::trace::utf8(w->text)},
             {"rect", rectJson(w->rect)},
             {"enabled", w->enabled},
+            {"style", w->style},
             {"fullScreenFlags", d->fullScreenFlags},
             {"okButton", d->okButton}};
+  if (d->tpl && d->tpl->fontName)
+    j["font"] = {{"name", pf::trace::utf8(d->tpl->fontName)}, {"size", d->tpl->fontSize}};
   PfRect client;
   pfGetClientRect(h, &client);
   j["client"] = rectJson(client);
@@ -119,6 +135,7 @@ json snapshot() {
     j["menu"] = {{"items", pf::shell::describeMenu(m->menu)}};
   else
     j["menu"] = nullptr;
+  j["timers"] = runningTimers();
   return j;
 }
 
@@ -134,10 +151,7 @@ json leftovers() {
                        {"class", pf::trace::utf8(name)},
                        {"id", w->id}});
   }
-  json timers = json::array();
-  for (auto& [wnd, id] : pf::clockwork::runningTimers())
-    timers.push_back({{"hwnd", static_cast<uint32_t>(wnd)}, {"id", id}});
-  return {{"windows", std::move(windows)}, {"timers", std::move(timers)}};
+  return {{"windows", std::move(windows)}, {"timers", runningTimers()}};
 }
 
 PfWnd topmostDialog() {

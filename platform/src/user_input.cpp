@@ -60,8 +60,24 @@ bool selectItem(int32_t id, int32_t index, std::string* error) {
   PfWnd control = inputControl(id, error);
   if (control == PfWnd::none) return false;
   if (wm::classIs(control, u"LISTBOX")) return pf::controls::listUserSelect(control, index, error);
-  if (wm::classIs(control, u"COMBOBOX")) return pf::controls::comboUserSelect(control, index, error);
+  if (wm::classIs(control, u"COMBOBOX")) return pf::controls::comboUserSelect(control, index, true, error);
   return refuse(error, "control " + std::to_string(id) + " is not a list or combo box");
+}
+
+bool browseItem(int32_t id, int32_t index, std::string* error) {
+  PfWnd control = inputControl(id, error);
+  if (control == PfWnd::none) return false;
+  if (wm::classIs(control, u"LISTBOX")) return pf::controls::listUserSelect(control, index, error);
+  if (wm::classIs(control, u"COMBOBOX"))
+    return pf::controls::comboUserSelect(control, index, false, error);
+  return refuse(error, "control " + std::to_string(id) + " is not a list or combo box");
+}
+
+bool focusControl(int32_t id, std::string* error) {
+  PfWnd control = inputControl(id, error);
+  if (control == PfWnd::none) return false;
+  pfSetFocus(control);
+  return true;
 }
 
 bool typeText(int32_t id, std::u16string_view text, std::string* error) {

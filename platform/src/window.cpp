@@ -419,6 +419,9 @@ PfResult pfDefWindowProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lPar
     case PFM_GETTEXTLENGTH:
       return static_cast<PfResult>(w->text.size());
     case PFM_PAINT: {
+      /* A window that its own handler already painted (and so validated)
+      ** keeps what it drew; only a region still invalid is painted empty. */
+      if (!w->invalid) return 0;
       PfPaintInfo info;
       pfBeginPaint(wnd, &info);
       pfEndPaint(wnd, &info);

@@ -96,6 +96,24 @@ TEST_F(ControlsTest, UserActionsNotifyAsTheHandheldDoes) {
   EXPECT_EQ(fieldWhenChanged, u"2006") << "the field shows the choice when SELCHANGE arrives";
 }
 
+TEST_F(ControlsTest, BrowsingAComboOnlyChangesTheSelectionAndFocusMoves) {
+  bool focusedAfterFocusStep = false;
+  source.steps.push_back([] { USER(pf::host::user::browseItem(2, 0, &error_)); });
+  source.steps.push_back([] { USER(pf::host::user::browseItem(2, 0, &error_)); });
+  source.steps.push_back([] { USER(pf::host::user::browseItem(1, 2, &error_)); });
+  source.steps.push_back([&] {
+    USER(pf::host::user::focusControl(4, &error_));
+    focusedAfterFocusStep = pfGetFocus() == pfGetDlgItem(pf::host::topmostDialog(), 4);
+  });
+  run();
+  const std::vector<std::pair<int, int>> expected = {
+      {2, PFCBN_SELCHANGE}, /* no confirmation; the same entry again sends nothing */
+      {1, PFLBN_SELCHANGE},
+  };
+  EXPECT_EQ(gNotes, expected);
+  EXPECT_TRUE(focusedAfterFocusStep);
+}
+
 TEST_F(ControlsTest, QueriesAndSelection) {
   gInit = [](PfWnd dlg) {
     fill(dlg, 2, PFCB_ADDSTRING, {u"1月", u"2月"});

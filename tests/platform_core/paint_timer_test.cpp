@@ -12,6 +12,8 @@ int gTicks = 0;
 bool gInvalidateInsidePaint = false;
 std::function<void(PfWnd)> gInit;
 
+bool gPaintReturnsZero = false;
+
 PfResult paintingProc(PfWnd dlg, uint32_t msg, PfWParam, PfLParam) {
   switch (msg) {
     case PFM_INITDIALOG:
@@ -33,7 +35,7 @@ PfResult paintingProc(PfWnd dlg, uint32_t msg, PfWParam, PfLParam) {
       pfSetBkMode(dc, PF_TRANSPARENT);
       pfDrawText(dc, u"2007-10", -1, &strip, PFDT_CENTER | PFDT_VCENTER | PFDT_SINGLELINE);
       pfEndPaint(dlg, &info);
-      return 1;
+      return gPaintReturnsZero ? 0 : 1;
     }
     case PFM_TIMER:
       ++gTicks;
@@ -50,6 +52,7 @@ class PaintTimerTest : public PlatformTest {
     PlatformTest::SetUp();
     gPaints = gTicks = 0;
     gInvalidateInsidePaint = false;
+    gPaintReturnsZero = false;
     gInit = nullptr;
   }
   void run() {
@@ -79,6 +82,22 @@ TEST_F(PaintTimerTest, PaintsWhenIdleAndRecordsTheDisplayList) {
   EXPECT_EQ(paint[2]["text"], "2007-10");
   EXPECT_EQ(paint[2]["color"], "#ffffff");
   EXPECT_EQ(paint[2]["transparent"], true);
+}
+
+/* A page that paints and then returns 0 gets the default handling, which
+** must not replace what the page drew with an empty paint. */
+TEST_F(PaintTimerTest, ThePageDrawingSurvivesTheDefaultPaintAfterIt) {
+  gPaintReturnsZero = true;
+  nlohmann::json first, again;
+  source.steps.push_back([&] {
+    first = pf::host::snapshot()["dialogs"][0]["paint"];
+    USER(pf::host::user::repaintTopmost(&error_));
+  });
+  source.steps.push_back([&] { again = pf::host::snapshot()["dialogs"][0]["paint"]; });
+  run();
+  EXPECT_EQ(first.size(), 3u);
+  EXPECT_EQ(again.size(), 3u);
+  EXPECT_EQ(gPaints, 2);
 }
 
 TEST_F(PaintTimerTest, WhatAMessageBoxCoveredIsRepainted) {

@@ -241,4 +241,80 @@ TEST_F(DeviceFiles, InjectedOpenAndWriteFailures) {
   EXPECT_EQ(events.back()["op"], "close");
 }
 
+TEST_F(DeviceFiles, ReplaceSwapsInTheNewContentOrLeavesBothAsTheyWere) {
+  put(root / "LM_zoneClock.sav", "old");
+  EXPECT_TRUE(deviceWrite(u"lm_zoneclock.sav.new", "new!"));
+  EXPECT_TRUE(pfFileReplace(u"lm_zoneclock.sav.new", u"LM_ZONECLOCK.SAV"));
+  EXPECT_EQ(hostText(root / "LM_zoneClock.sav"), "new!") << "the existing spelling is kept";
+  EXPECT_FALSE(fs::exists(root / "lm_zoneclock.sav.new"));
+
+  /* A target that does not exist yet is created; a missing source fails. */
+  EXPECT_TRUE(deviceWrite(u"a.tmp", "A"));
+  EXPECT_TRUE(pfFileReplace(u"a.tmp", u"fresh.dat"));
+  EXPECT_EQ(hostText(root / "fresh.dat"), "A");
+  EXPECT_FALSE(pfFileReplace(u"a.tmp", u"fresh.dat"));
+  EXPECT_EQ(hostText(root / "fresh.dat"), "A");
+
+  /* The injected failure and a folder as target leave both files. */
+  EXPECT_TRUE(deviceWrite(u"b.tmp", "B"));
+  ASSERT_TRUE(pf::faults::set("replace:FRESH.DAT", true));
+  EXPECT_FALSE(pfFileReplace(u"b.tmp", u"fresh.dat"));
+  pf::faults::set("replace:FRESH.DAT", false);
+  EXPECT_EQ(hostText(root / "fresh.dat"), "A");
+  EXPECT_EQ(hostText(root / "b.tmp"), "B");
+  fs::create_directories(root / "Docs");
+  EXPECT_FALSE(pfFileReplace(u"b.tmp", u"Docs"));
+  EXPECT_EQ(hostText(root / "b.tmp"), "B");
+}
+
+TEST_F(DeviceFiles, ReplaceBesideThePluginsWritesTheDeviceRootsCopy) {
+  put(plugins / "LM_BioRhythm.sav", "shipped");
+  ASSERT_TRUE(pfFileDelete(u"\\Program Files\\Lumeno\\LM_BioRhythm.sav")); /* hidden */
+  EXPECT_EQ(deviceText(u"\\Program Files\\Lumeno\\LM_BioRhythm.sav"), "<none>");
+  EXPECT_TRUE(deviceWrite(u"\\Program Files\\Lumeno\\LM_BioRhythm.sav.new", "saved"));
+  EXPECT_TRUE(pfFileReplace(u"\\Program Files\\Lumeno\\LM_BioRhythm.sav.new",
+                            u"\\Program Files\\Lumeno\\LM_BioRhythm.sav"));
+  EXPECT_EQ(deviceText(u"\\Program Files\\Lumeno\\LM_BioRhythm.sav"), "saved");
+  EXPECT_EQ(hostText(plugins / "LM_BioRhythm.sav"), "shipped") << "the plug-ins folder is only read";
+}
+
+TEST_F(DeviceFiles, PrivateFilesAreTheOwnersOnly) {
+  put(root / "records.data", "old");
+  fs::permissions(root / "records.data", fs::perms::owner_read | fs::perms::owner_write |
+                                              fs::perms::group_read | fs::perms::others_read);
+  PfFile* f = pfFileOpenPrivate(u"records.data");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(pfFileWrite("x", 1, 1, f), 1u);
+  EXPECT_EQ(pfFileClose(f), 0);
+  auto mode = fs::status(root / "records.data").permissions() & fs::perms::mask;
+  EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(hostText(root / "records.data"), "x");
+
+  f = pfFileOpenPrivate(u"new.data");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(pfFileClose(f), 0);
+  mode = fs::status(root / "new.data").permissions() & fs::perms::mask;
+  EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+/* A save writes NAME.new first: faults that name NAME must still hit it. */
+TEST_F(DeviceFiles, FaultsOnANameHitItsSaveTemporaryAndNonAsciiNamesMatch) {
+  ASSERT_TRUE(pf::faults::set("write:records.data:2", true));
+  PfFile* f = pfFileOpenW(u"records.data.new", u"wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(pfFileWrite("ab", 1, 2, f), 2u);
+  EXPECT_EQ(pfFileWrite("cd", 1, 2, f), 0u);
+  EXPECT_EQ(pfFileClose(f), 0);
+
+  ASSERT_TRUE(pf::faults::set("open:LM_BioRhythm.sav", true));
+  EXPECT_EQ(pfFileOpenW(u"lm_biorhythm.sav.new", u"wb"), nullptr);
+  EXPECT_EQ(pfFileOpenW(u"lm_biorhythm.savnew", u"wb") == nullptr, false) << "only the suffix";
+
+  put(root / "日记.txt", "diary");
+  ASSERT_TRUE(pf::faults::set("open:日记.txt", true));
+  EXPECT_EQ(deviceText(u"\u65e5\u8bb0.txt"), "<none>");
+  pf::faults::set("open:日记.txt", false);
+  EXPECT_EQ(deviceText(u"\u65e5\u8bb0.txt"), "diary");
+}
+
 }  // namespace

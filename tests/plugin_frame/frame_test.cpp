@@ -4,9 +4,16 @@
 */
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "frame.h"
+#include "page_controls.h"
+#include "save_file.h"
 #include "pf/host/device.h"
 #include "pf/host/faults.h"
 #include "pf/host/loader.h"
@@ -15,7 +22,10 @@ extern "C" int32_t getVersion(void);
 extern "C" const char16_t* getName(void);
 
 const PluginIdentity& pluginIdentity = bioRhythmIdentity;
-const PluginHooks pluginHooks = {};
+void attachPlugin(void) {}
+PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam) {
+  return defPageProc(dialog, msg, wParam, lParam);
+}
 
 namespace {
 
@@ -36,7 +46,8 @@ TEST_F(FrameTest, PluginFilePathIsBesideTheLibrary) {
   pluginFilePath(u"LM_BioRhythm.sav", path, 260);
   EXPECT_EQ(std::u16string(path), u"\\Program Files\\Lumeno\\LM_BioRhythm.sav");
 
-  /* A folder so long that the name does not fit: cut, never written past. */
+  /* A folder so long that the name does not fit: no path at all (a cut
+  ** name would be another file), and nothing written past the buffer. */
   pf::host::DeviceConfig deep;
   deep.pluginsDevicePath = u"\\" + std::u16string(250, u'd');
   pf::host::configureDevice(deep);
@@ -45,9 +56,17 @@ TEST_F(FrameTest, PluginFilePathIsBesideTheLibrary) {
   guarded[260] = u'#';
   guarded[261] = u'#';
   pluginFilePath(u"LM_BioRhythm.sav", guarded, 260);
-  EXPECT_EQ(pfStrLen(guarded), 259u);
+  EXPECT_EQ(std::u16string(guarded), u"");
   EXPECT_EQ(guarded[260], u'#');
-  EXPECT_EQ(std::u16string(guarded).substr(252), u"LM_BioR");
+
+  /* Exactly fitting (259 units and the terminator) is still a path. */
+  pf::host::DeviceConfig fitting;
+  fitting.pluginsDevicePath = u"\\" + std::u16string(259 - 2 - 16, u'd');
+  pf::host::configureDevice(fitting);
+  moduleHandle = pf::host::registerStaticModule(&kTable, u"LM_bioRhythm.so");
+  pluginFilePath(u"LM_BioRhythm.sav", guarded, 260);
+  EXPECT_EQ(pfStrLen(guarded), 259u);
+  EXPECT_EQ(std::u16string(guarded).substr(243), u"LM_BioRhythm.sav");
 
   /* No module: no folder, just the name. */
   moduleHandle = PfModule::none;
@@ -104,6 +123,70 @@ TEST_F(FrameTest, StandardAboutLayout) {
   EXPECT_EQ(getVersion(), 65538);
   EXPECT_EQ(getName(), getName());
   EXPECT_EQ(std::u16string(getName()), u"生理曲线");
+}
+
+/* A save never leaves a torn or empty file: the old one stays whole until
+** the new one is complete, and a failed save leaves no temporary behind. */
+TEST_F(FrameTest, SavesReplaceTheOldFileOnlyWhenComplete) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("frame_save_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  pf::host::DeviceConfig config;
+  config.deviceRoot = root;
+  pf::host::configureDevice(config);
+  auto text = [&](const char* name) {
+    std::ifstream in(root / name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  auto save = [](const char* content, bool ownerOnly) {
+    PfFile* f = beginSave(u"records.data", ownerOnly);
+    if (!f) return false;
+    bool written = pfFileWrite(content, 1, 4, f) == 4 && pfFileWrite(content + 4, 1, 4, f) == 4;
+    return endSave(f, u"records.data", written);
+  };
+
+  EXPECT_TRUE(save("AAAABBBB", true));
+  EXPECT_EQ(text("records.data"), "AAAABBBB");
+  EXPECT_EQ(fs::status(root / "records.data").permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  pf::faults::set("write:records.data:2", true);
+  EXPECT_FALSE(save("CCCCDDDD", false));
+  EXPECT_EQ(text("records.data"), "AAAABBBB") << "the old content stays whole";
+  pf::faults::set("write:records.data", false);
+  pf::faults::set("replace:records.data", true);
+  EXPECT_FALSE(save("EEEEFFFF", false));
+  EXPECT_EQ(text("records.data"), "AAAABBBB");
+  pf::faults::set("replace:records.data", false);
+  pf::faults::set("open:records.data", true);
+  EXPECT_EQ(beginSave(u"records.data", false), nullptr) << "a temporary that cannot be made";
+  pf::faults::clearAll();
+  EXPECT_FALSE(fs::exists(root / "records.data.new"));
+
+  EXPECT_TRUE(save("GGGGHHHH", false));
+  EXPECT_EQ(text("records.data"), "GGGGHHHH");
+  fs::remove_all(root);
+}
+
+TEST_F(FrameTest, PlacingSkipsControlsThePageDoesNotHave) {
+  PfWndClass cls{u"FrameTestParent", pfDefWindowProc, PfModule::none};
+  pfRegisterClass(&cls);
+  PfWnd parent = pfCreateWindow(0, u"FrameTestParent", u"", PFWS_POPUP | PFWS_VISIBLE, 0, 0, 240,
+                                268, PfWnd::none, 0, PfModule::none, nullptr);
+  PfWnd child = pfCreateWindow(0, PF_CLASS_STATIC, u"", PFWS_CHILD | PFWS_VISIBLE, 0, 0, 10, 10,
+                               parent, 1000, PfModule::none, nullptr);
+  placeItem(parent, 1000, 3, 18, 50, 20, 2);
+  placeItem(parent, 1001, 3, 18, 50, 20, 2); /* not there: nothing happens */
+  PfRect r;
+  ASSERT_TRUE(pfGetWindowRect(child, &r));
+  EXPECT_EQ(r.left, 6);
+  EXPECT_EQ(r.top, 36);
+  EXPECT_EQ(r.right - r.left, 100);
+  EXPECT_EQ(r.bottom - r.top, 40);
+  pfDestroyWindow(parent);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ struct PfFile; /* an open device file */
 
 enum : int32_t { PF_SEEK_SET = 0, PF_SEEK_CUR = 1, PF_SEEK_END = 2 };
 
-/* Modes "rb" (read) and "wb" (create or truncate, write). Null on failure. */
+/* Modes "rb" (read) and "wb" (create or truncate, write). Null on failure.
+** A file that "wb" creates is readable by everyone who can reach the device
+** root; see pfFileOpenPrivate for personal data. */
 PF_API PfFile* pfFileOpen(const char* name, const char* mode);
 PF_API PfFile* pfFileOpenW(const char16_t* name, const char16_t* mode);
 /* Like fread/fwrite: returns the number of whole items transferred. Reads
@@ -25,3 +27,19 @@ PF_API int64_t pfFileTell(PfFile* file);
 PF_API int64_t pfFileSize(PfFile* file); /* -1 on failure */
 PF_API int32_t pfFileClose(PfFile* file);
 PF_API bool pfFileDelete(const char16_t* name);
+
+/* Opens a file for writing as "wb" does, but the file is readable and
+** writable by its owner only, also when it existed before (health records
+** and other personal data). Null on failure. */
+PF_API PfFile* pfFileOpenPrivate(const char16_t* name);
+
+/* Replaces the device file `target` by `source` in one step: afterwards
+** `target` holds what `source` held (its content reached the disk first)
+** and `source` is gone. On failure both stay as they were, so a reader of
+** `target` sees the old content or the new one, never a mixture. */
+PF_API bool pfFileReplace(const char16_t* source, const char16_t* target);
+
+/* The temporary file of a crash-safe save of NAME is NAME followed by this
+** suffix, beside it. Faults that name NAME hit that temporary file too, so
+** that a save stays testable however it is written. */
+#define PF_SAVE_SUFFIX u".new"

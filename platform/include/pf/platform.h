@@ -6,6 +6,7 @@
 #include "pf/dialog.h"
 #include "pf/files.h"
 #include "pf/html_viewer.h"
+#include "pf/memory.h"
 #include "pf/module.h"
 #include "pf/paint.h"
 #include "pf/shell.h"

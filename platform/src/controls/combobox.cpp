@@ -183,7 +183,7 @@ void registerComboBox() {
   wm::registerSystemClass(std::move(info));
 }
 
-bool comboUserSelect(PfWnd wnd, int32_t index, std::string* error) {
+bool comboUserSelect(PfWnd wnd, int32_t index, bool confirm, std::string* error) {
   ComboBox* c = state(wnd);
   if (!c) return false;
   if (index < 0 || index >= static_cast<int32_t>(c->items.size())) {
@@ -195,7 +195,7 @@ bool comboUserSelect(PfWnd wnd, int32_t index, std::string* error) {
   bool changed = index != c->selection;
   select(wnd, c, index);
   if (changed) wm::notifyParent(wnd, PFCBN_SELCHANGE);
-  if (pfIsWindow(wnd)) wm::notifyParent(wnd, PFCBN_SELENDOK);
+  if (confirm && pfIsWindow(wnd)) wm::notifyParent(wnd, PFCBN_SELENDOK);
   return true;
 }
 

@@ -29,7 +29,8 @@ bool userSelectItem(PfWnd control, int32_t index, std::string* error);
 bool userTapRow(PfWnd list, int32_t index, std::string* error);
 
 bool listUserSelect(PfWnd list, int32_t index, std::string* error);
-bool comboUserSelect(PfWnd combo, int32_t index, std::string* error);
+/* With `confirm` false only the selection change is sent (browsing). */
+bool comboUserSelect(PfWnd combo, int32_t index, bool confirm, std::string* error);
 
 /* Where a sorted list inserts a text: after every entry that compares
 ** equal or lower without regard to case. */

@@ -5,13 +5,28 @@
 ** "list=L month=M year=Y edit=E", and the button fills the progress bar.
 */
 #include "frame.h"
-#include "standard_resources.h"
+#include "page_controls.h"
+#include "page_resources.h"
 
 static constexpr PluginIdentity controlsIdentity = {
-    u"控件页面", 65536, u"控件页面", 105, 40002, 40003, u"关于", 0,
-    KEEP_YEAR | KEEP_MONTH | KEEP_DAY, 64, false};
+    .displayName = u"控件页面",
+    .version = 65536,
+    .pageTitle = u"控件页面",
+    .page = tahomaPage(139, 137),
+    .menuBarId = 105,
+    .leftKey = standardBackKey,
+    .rightKey = standardAboutKey,
+    .backCommand = 40002,
+    .aboutCommand = 40003,
+    .aboutTitle = u"关于",
+    .aboutStyle = 0,
+    .datePartsKept = KEEP_YEAR | KEEP_MONTH | KEEP_DAY,
+    .platformTypeBuffer = 64,
+};
 
 const PluginIdentity& pluginIdentity = controlsIdentity;
+
+void attachPlugin(void) {}
 
 static void echoState(PfWnd dialog) {
   char16_t year[16], edit[32], line[128];
@@ -24,32 +39,18 @@ static void echoState(PfWnd dialog) {
   pfSetDlgItemText(dialog, 1007, line);
 }
 
-static PfResult initControls(PfWnd dialog) {
+static void initControls(PfWnd dialog) {
   static const char16_t* const rows[] = {u"甲", u"乙", u"丙"};
-  static const char16_t* const months[] = {u"1月", u"2月", u"3月"};
   static const char16_t* const years[] = {u"2006", u"2007"};
-  for (const char16_t* row : rows)
-    pfSendDlgItemMessage(dialog, 1001, PFLB_ADDSTRING, 0, reinterpret_cast<PfLParam>(row));
-  for (const char16_t* month : months)
-    pfSendDlgItemMessage(dialog, 1002, PFCB_ADDSTRING, 0, reinterpret_cast<PfLParam>(month));
-  for (const char16_t* year : years)
-    pfSendDlgItemMessage(dialog, 1003, PFCB_ADDSTRING, 0, reinterpret_cast<PfLParam>(year));
+  fillListBox(dialog, 1001, rows, 3);
+  fillComboNumbers(dialog, 1002, u"%d月", 1, 3);
+  fillComboBox(dialog, 1003, years, 2);
   pfSendDlgItemMessage(dialog, 1002, PFCB_SETCURSEL, 0, 0);
   pfSetDlgItemText(dialog, 1003, u"2007");
   echoState(dialog);
-  return 1;
 }
 
-static bool controlCommand(PfWnd dialog, PfWParam wParam, PfLParam lParam, PfResult* result) {
-  if (lParam == 0) return false; /* soft keys and OK: the frame's */
-  if (pfLoWord(wParam) == 1005) pfSendDlgItemMessage(dialog, 1006, PFPBM_SETPOS, 75, 0);
-  echoState(dialog);
-  *result = 0;
-  return true;
-}
-
-static PfResult paintSwatch(PfWnd dialog, uint32_t msg, PfWParam, PfLParam) {
-  if (msg != PFM_PAINT) return 0;
+static void paintSwatch(PfWnd dialog) {
   PfPaintInfo info;
   PfDC dc = pfBeginPaint(dialog, &info);
   PfGdi brush = pfCreateSolidBrush(pfRgb(194, 9, 230));
@@ -58,10 +59,34 @@ static PfResult paintSwatch(PfWnd dialog, uint32_t msg, PfWParam, PfLParam) {
   pfSelectObject(dc, old);
   pfDeleteObject(brush);
   pfEndPaint(dialog, &info);
-  return 1;
 }
 
-const PluginHooks pluginHooks = {nullptr, initControls, controlCommand, paintSwatch, nullptr, nullptr};
+PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam) {
+  switch (msg) {
+    case PFM_INITDIALOG:
+      initDialogShell(dialog);
+      initControls(dialog);
+      return 1;
+    case PFM_COMMAND:
+      switch (pfLoWord(wParam)) {
+        case 1001:
+        case 1002:
+        case 1003:
+        case 1004:
+          echoState(dialog);
+          return 0;
+        case 1005:
+          pfSendDlgItemMessage(dialog, 1006, PFPBM_SETPOS, 75, 0);
+          echoState(dialog);
+          return 0;
+      }
+      break;
+    case PFM_PAINT:
+      paintSwatch(dialog);
+      return 1;
+  }
+  return defPageProc(dialog, msg, wParam, lParam);
+}
 
 static const uint32_t kChild = PFWS_CHILD | PFWS_VISIBLE;
 static const PfDialogItem controls[] = {
@@ -74,13 +99,11 @@ static const PfDialogItem controls[] = {
     {PF_CLASS_STATIC, u"", 1007, kChild, 2, 85, 130, 10},
 };
 
-static const PfDialogTemplate controlsPage = {
-    0x80C80040u, u"控件页面", 0, 0, 139, 137, u"Tahoma", 9, 7, controls};
+static const PfDialogTemplate controlsPage = pageTemplate(controlsIdentity, controls, 7);
 
 static const PfResource controlsResources[] = {
-    {PFRT_DIALOG, nullptr, 101, nullptr, PF_LANG_ZH_CN, &controlsPage, sizeof controlsPage},
-    STANDARD_SHELL_RESOURCES,
+    PAGE_DIALOG_RESOURCE(101, controlsPage),
+    PAGE_SHELL_RESOURCES(controlsIdentity, menuBar105),
 };
 
-LUMENO_EXPORT const PfResourceTable pfModuleResources = {
-    sizeof controlsResources / sizeof controlsResources[0], controlsResources};
+PAGE_RESOURCE_TABLE(controlsResources);

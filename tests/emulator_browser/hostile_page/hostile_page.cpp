@@ -6,15 +6,30 @@
 ** The document is set in one message, without an end of source.
 */
 #include "frame.h"
-#include "standard_resources.h"
+#include "html_view.h"
+#include "page_resources.h"
 
 static constexpr PluginIdentity hostileIdentity = {
-    u"恶意页面", 65536, u"恶意页面", 105, 40002, 40003, u"关于", 0,
-    KEEP_YEAR | KEEP_MONTH | KEEP_DAY, 64, false};
+    .displayName = u"恶意页面",
+    .version = 65536,
+    .pageTitle = u"恶意页面",
+    .page = tahomaPage(139, 137),
+    .menuBarId = 105,
+    .leftKey = standardBackKey,
+    .rightKey = standardAboutKey,
+    .backCommand = 40002,
+    .aboutCommand = 40003,
+    .aboutTitle = u"关于",
+    .aboutStyle = 0,
+    .datePartsKept = KEEP_YEAR | KEEP_MONTH | KEEP_DAY,
+    .platformTypeBuffer = 64,
+};
 
 const PluginIdentity& pluginIdentity = hostileIdentity;
 
 static PfWnd viewerWindow = PfWnd::none;
+
+void attachPlugin(void) {}
 
 static const char16_t hostileDocument[] =
     u"<meta http-equiv=\"refresh\" content=\"0;url=http://127.0.0.1:9/refresh\">"
@@ -29,35 +44,35 @@ static const char16_t hostileDocument[] =
     u"<form action=\"http://127.0.0.1:9/form\"><button id=\"send\">send</button></form>";
 
 static PfResult showHostileDocument(PfWnd dialog) {
-  PfRect client;
-  pfGetClientRect(dialog, &client);
   initHtmlViewer(moduleHandle);
-  viewerWindow = pfCreateWindow(0, PF_HTML_VIEWER_CLASS, nullptr, 0x54000000u, 0, 0,
-                                client.right - client.left, client.bottom - client.top, dialog,
-                                0, moduleHandle, nullptr);
+  viewerWindow = createHtmlViewer(dialog);
   if (viewerWindow == PfWnd::none) return 0;
-  pfSendMessage(viewerWindow, PFDTM_SETTEXT, 0, reinterpret_cast<PfLParam>(hostileDocument));
+  setHtmlText(viewerWindow, hostileDocument);
   return 1;
 }
 
-static void closeHostilePage(PfWnd) {
-  if (viewerWindow != PfWnd::none) {
-    pfDestroyWindow(viewerWindow);
-    viewerWindow = PfWnd::none;
+PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lParam) {
+  switch (msg) {
+    case PFM_INITDIALOG:
+      initDialogShell(dialog);
+      return showHostileDocument(dialog);
+    case PFM_COMMAND:
+      switch (pfLoWord(wParam)) {
+        case PFID_OK:
+        case hostileIdentity.backCommand:
+          destroyHtmlViewer(&viewerWindow);
+          break;
+      }
+      break;
   }
+  return defPageProc(dialog, msg, wParam, lParam);
 }
 
-const PluginHooks pluginHooks = {
-    nullptr, showHostileDocument, nullptr, nullptr, closeHostilePage, nullptr,
-};
-
-static const PfDialogTemplate hostilePage = {
-    0x80C80040u, u"恶意页面", 0, 0, 139, 137, u"Tahoma", 9, 0, nullptr};
+static const PfDialogTemplate hostilePage = pageTemplate(hostileIdentity, nullptr, 0);
 
 static const PfResource hostileResources[] = {
-    {PFRT_DIALOG, nullptr, 101, nullptr, PF_LANG_ZH_CN, &hostilePage, sizeof hostilePage},
-    STANDARD_SHELL_RESOURCES,
+    PAGE_DIALOG_RESOURCE(101, hostilePage),
+    PAGE_SHELL_RESOURCES(hostileIdentity, menuBar105),
 };
 
-LUMENO_EXPORT const PfResourceTable pfModuleResources = {
-    sizeof hostileResources / sizeof hostileResources[0], hostileResources};
+PAGE_RESOURCE_TABLE(hostileResources);

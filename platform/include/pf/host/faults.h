@@ -7,8 +7,14 @@
 **   open:NAME         opening the device file NAME fails
 **   write:NAME[:N]    the N-th write (default 1st) to device file NAME fails,
 **                     counting writes since the fault was switched on
+**   replace:NAME      replacing device file NAME by another (pfFileReplace)
+**                     fails
+**   alloc:N           the N-th allocation of the memory service (pfAlloc,
+**                     pfRealloc) after the fault was switched on fails; the
+**                     others succeed
 ** NAME is compared without regard to case against the file's last path
-** component.
+** component; the temporary file of a save of NAME (NAME + PF_SAVE_SUFFIX)
+** counts as NAME.
 */
 #pragma once
 
@@ -29,5 +35,8 @@ PF_API bool platformQueryFails();
 PF_API bool openFails(std::u16string_view fileName);
 /* Counts one write to the file and says whether it fails. */
 PF_API bool nextWriteFails(std::u16string_view fileName);
+PF_API bool replaceFails(std::u16string_view targetName);
+/* Counts one allocation and says whether it fails. */
+PF_API bool nextAllocationFails();
 
 }  // namespace pf::faults

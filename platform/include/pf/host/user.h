@@ -15,7 +15,15 @@
 namespace pf::host::user {
 
 PF_API bool clickButton(int32_t id, std::string* error);
+/* Chooses a list box row (selection change) or a combo box entry
+** (selection change when it changes, then the confirmation). */
 PF_API bool selectItem(int32_t id, int32_t index, std::string* error);
+/* Moves a combo box's selection to an entry without confirming it (the
+** selection change alone, when it changes), as arrowing through the open
+** list does; on a list box the same as selectItem. */
+PF_API bool browseItem(int32_t id, int32_t index, std::string* error);
+/* Gives a control the keyboard focus, as a tap on it would. */
+PF_API bool focusControl(int32_t id, std::string* error);
 PF_API bool typeText(int32_t id, std::u16string_view text, std::string* error);
 /* key: PFK_ENTER, PFK_LEFT, PFK_UP, PFK_RIGHT or PFK_DOWN; the control gets
 ** the focus first. */

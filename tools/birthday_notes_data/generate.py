@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Write data/natal_notes/natal_notes.tsv from the authored sources.
+"""Write data/birthday_notes/natal_notes.tsv from the authored sources.
 
-Usage: python3 tools/natal_notes/generate.py [output-path]
+Usage: python3 tools/birthday_notes_data/generate.py [output-path]
 The output is deterministic, so regenerating must leave the committed file
 unchanged; check.py verifies that.
 """

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Check the birthday-notes table source against the form the viewer relies on.
 
-Usage: python3 tools/natal_notes/check.py [table.tsv]
+Usage: python3 tools/birthday_notes_data/check.py [table.tsv]
 
 Walks all 366 entries and reports every problem found: keys and order, title
 form and epithet length, CR LF line ends, paragraph indentation, the eight
 section headings in order, the length of each text, paragraphs shared by more
 than five entries, famous people named twice, repeated maxims, the tarot card
 and lucky number of each day.  Without an argument it also regenerates the
-table from data/natal_notes/ and requires the committed file to be identical.
+table from data/birthday_notes/ and requires the committed file to be identical.
 Exit status 0 when everything holds, 1 otherwise.
 """
 
@@ -201,8 +201,8 @@ def main():
         data = nd.Data()
         problems += data_problems(data)
         if nd.render_table(data).encode("utf-8") != raw:
-            problems.append("regenerating from data/natal_notes/ does not give the committed table; "
-                            "run python3 tools/natal_notes/generate.py")
+            problems.append("regenerating from data/birthday_notes/ does not give the committed table; "
+                            "run python3 tools/birthday_notes_data/generate.py")
     for p in problems:
         print(p)
     total = sum(nd.utf16_units(t) for _, _, t in rows)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Print the length of every birthday note in UTF-16 units and the total.
 
-Usage: python3 tools/natal_notes/report.py [table.tsv]
+Usage: python3 tools/birthday_notes_data/report.py [table.tsv]
 """
 
 import sys

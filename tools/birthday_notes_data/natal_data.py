@@ -1,7 +1,7 @@
 """Loading and composing the birthday notes.
 
 The notes are not written one by one: each is assembled from sentence
-fragments kept under data/natal_notes/, chosen by the day's sun sign and
+fragments kept under data/birthday_notes/, chosen by the day's sun sign and
 decan, its day number, the day number's reduced digit, the month and the
 season, plus the few things that belong to one day only (epithet, maxim,
 famous people).  Every paragraph mixes at least two of these systems so that
@@ -14,7 +14,7 @@ import json
 import os
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
-DATA = os.path.join(ROOT, "data", "natal_notes")
+DATA = os.path.join(ROOT, "data", "birthday_notes")
 TABLE = os.path.join(DATA, "natal_notes.tsv")
 
 MONTH_DAYS = [31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
@@ -228,8 +228,8 @@ def unescape(field):
 HEADER = [
     "# Birthday notes: one entry per calendar day (366, 29 February included), in calendar order.",
     "# Fields: key (month*100+day) TAB title TAB text; text escapes \\\\ \\t \\r \\n, line ends CR LF.",
-    "# Generated from the sources in data/natal_notes/; do not edit by hand. Regenerate with:",
-    "#   python3 tools/natal_notes/generate.py",
+    "# Generated from the sources in data/birthday_notes/; do not edit by hand. Regenerate with:",
+    "#   python3 tools/birthday_notes_data/generate.py",
 ]
 
 
