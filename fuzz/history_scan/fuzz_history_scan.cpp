@@ -127,16 +127,20 @@ void expectSame(const char* what, long long model, long long scan) {
   if (model != scan) mismatch(what, model, scan);
 }
 
-std::string dataPath() {
-  const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string(folder) + "/lumeno_fuzz_scan_" + std::to_string(::getpid()) + ".dat";
-}
+std::string gPath;
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const char* folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  gPath = std::string(folder) + "/lumeno_fuzz_scan_" + std::to_string(::getpid()) + ".dat";
+  std::atexit([] { ::unlink(gPath.c_str()); });
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  static const std::string path = dataPath();
+  const std::string& path = gPath;
   const std::string file(reinterpret_cast<const char*>(data) + 2, size - 2);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size() || std::fclose(f) != 0)
