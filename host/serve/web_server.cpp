@@ -94,6 +94,12 @@ void answerJson(httplib::Response& res, int status, const json& body) {
   res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
+/* The page's own file served at `path` ("/" is the page), or null. */
+const WebAsset* pageFile(std::string_view path) {
+  if (path == "/index.html") return nullptr; /* the page has one address */
+  return findWebAsset(path == "/" ? "/index.html" : path);
+}
+
 bool parseVersion(const std::string& text, uint64_t* out) {
   if (text.empty() || text.size() > 19) return false;
   uint64_t v = 0;
@@ -161,37 +167,33 @@ bool WebServer::bind(int port, std::string* error) {
   return true;
 }
 
+bool WebServer::admits(const httplib::Request& req, httplib::Response& res) const {
+  guard::RequestFacts facts;
+  facts.method = req.method;
+  facts.target = req.target;
+  facts.host = single(req, "Host");
+  facts.origin = single(req, "Origin");
+  facts.authorization = single(req, "Authorization");
+  facts.contentType = single(req, "Content-Type");
+  facts.secFetchSite = single(req, "Sec-Fetch-Site");
+  for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
+  guard::Verdict v = guard::checkTransport(facts, guard_);
+  if (v.passed()) {
+    facts.pageFile = req.method == "GET" && pageFile(*guard::cleanPath(req.target)) != nullptr;
+    v = guard::checkAccess(facts, guard_);
+  }
+  if (v.passed() && req.method == "POST") v = guard::checkInput(facts, guard_);
+  if (v.passed()) return true;
+  refuse(res, v.status, v.reason);
+  if (v.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+  return false;
+}
+
 void WebServer::installRoutes() {
   httplib::Server& s = *server_;
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     using Answer = httplib::Server::HandlerResponse;
-    guard::RequestFacts facts;
-    facts.method = req.method;
-    facts.target = req.target;
-    facts.host = single(req, "Host");
-    facts.origin = single(req, "Origin");
-    facts.cookie = single(req, "Cookie");
-    facts.contentType = single(req, "Content-Type");
-    facts.secFetchSite = single(req, "Sec-Fetch-Site");
-    for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
-    guard::Verdict v = guard::checkTransport(facts, guard_);
-    bool viaQuery = false;
-    if (v.passed()) v = guard::checkAccess(facts, guard_, &viaQuery);
-    if (v.passed() && req.method == "POST") v = guard::checkInput(facts, guard_);
-    if (!v.passed()) {
-      refuse(res, v.status, v.reason);
-      return Answer::Handled;
-    }
-    if (viaQuery) {
-      /* The printed address: keep the token in a cookie that no other
-      ** site's request carries, and take it out of the address bar. */
-      res.status = 303;
-      res.set_header("Set-Cookie", guard::cookieName(guard_.port) + "=" + guard_.token +
-                                       "; Path=/; HttpOnly; SameSite=Strict");
-      res.set_header("Location", "/");
-      return Answer::Handled;
-    }
-    return Answer::Unhandled;
+    return admits(req, res) ? Answer::Unhandled : Answer::Handled;
   });
 
   s.Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
@@ -236,12 +238,12 @@ void WebServer::installRoutes() {
   });
 
   s.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
-    std::string path = req.path == "/" ? "/index.html" : req.path;
-    const WebAsset* asset = req.path == "/index.html" ? nullptr : findWebAsset(path);
+    const WebAsset* asset = pageFile(req.path);
     if (!asset) {
       refuse(res, 404, "not found");
       return;
     }
+    std::string path = asset->path;
     if (path == "/index.html") res.set_header("Content-Security-Policy", kPagePolicy);
     res.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size,
                     webAssetType(path));

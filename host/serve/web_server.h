@@ -21,7 +21,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace lumeno {
 
@@ -54,6 +56,8 @@ class WebServer {
 
  private:
   void installRoutes();
+  /* Runs the guard on a request; on refusal fills in the answer. */
+  bool admits(const httplib::Request& req, httplib::Response& res) const;
 
   PublishedState& state_;
   InputQueue& queue_;

@@ -188,17 +188,16 @@ class EmulatorProtocol : public ::testing::Test {
   static void TearDownTestSuite() { stopServer(server_); }
 
   std::string host() const { return "127.0.0.1:" + std::to_string(server_.port); }
-  std::string cookie() const {
-    return "lumeno_token_" + std::to_string(server_.port) + "=" + server_.token;
-  }
+  /* The header line that shows the access token, as the page sends it. */
+  std::string bearer() const { return "Authorization: Bearer " + server_.token; }
   std::string post(const std::string& body, const std::string& origin, const std::string& extra = "") {
-    return "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+    return "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\nOrigin: " + origin + "\r\nContent-Type: application/json\r\n" + extra +
            "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
   }
   nlohmann::json state() {
     std::string answer = roundTrip(server_.port, "GET /api/state HTTP/1.1\r\nHost: " + host() +
-                                                   "\r\nCookie: " + cookie() +
+                                                   "\r\n" + bearer() +
                                                    "\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(statusOf(answer), 200) << answer;
     return nlohmann::json::parse(bodyOf(answer), nullptr, false);
@@ -213,19 +212,59 @@ TEST_F(EmulatorProtocol, FirstLineIsTheAddressWithItsToken) {
   EXPECT_EQ(server_.firstLine,
             "http://127.0.0.1:" + std::to_string(server_.port) + "/?token=" + server_.token);
   EXPECT_EQ(server_.token.size(), 64u);
-  /* The printed address sets a strict, script-proof cookie. */
-  std::string answer = roundTrip(server_.port, "GET /?token=" + server_.token +
-                                                  " HTTP/1.1\r\nHost: " + host() +
-                                                  "\r\nConnection: close\r\n\r\n");
-  EXPECT_EQ(statusOf(answer), 303) << answer;
-  EXPECT_NE(answer.find("Set-Cookie: " + cookie() + "; Path=/; HttpOnly; SameSite=Strict"),
-            std::string::npos)
-      << answer;
+}
+
+/* The token travels only in the Authorization header of the page's API
+** requests. No answer sets a cookie, and a cookie does not open the API: a
+** browser would send a cookie to every server on 127.0.0.1, whatever its
+** port. The page and its scripts are served without the token and hold none. */
+TEST_F(EmulatorProtocol, TheTokenTravelsInAHeaderAndNeverInACookie) {
+  const std::string port = std::to_string(server_.port);
+  const std::string pageFiles[] = {"/", "/?token=" + server_.token, "/main.js", "/api.js",
+                                  "/emulator.css"};
+  for (const std::string& target : pageFiles) {
+    std::string answer = roundTrip(server_.port, "GET " + target + " HTTP/1.1\r\nHost: " + host() +
+                                                    "\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(statusOf(answer), 200) << target << ":\n" << answer.substr(0, 300);
+    EXPECT_EQ(answer.find("Set-Cookie"), std::string::npos) << target;
+    EXPECT_EQ(bodyOf(answer).find(server_.token), std::string::npos) << target;
+  }
+  struct Case {
+    const char* what;
+    std::string headers;
+    int status;
+  };
+  const Case cases[] = {
+      {"the token as the page sends it", bearer() + "\r\n", 200},
+      {"the scheme in another case", "Authorization: bEARER  " + server_.token + "\r\n", 200},
+      {"no token", "", 401},
+      {"the token in a cookie",
+       "Cookie: lumeno_token_" + port + "=" + server_.token + "\r\n", 401},
+      {"a wrong token", "Authorization: Bearer " + std::string(64, 'a') + "\r\n", 401},
+      {"a token one character short",
+       "Authorization: Bearer " + server_.token.substr(1) + "\r\n", 401},
+      {"the token without its scheme", "Authorization: " + server_.token + "\r\n", 401},
+      {"the token in another scheme", "Authorization: Basic " + server_.token + "\r\n", 401},
+      {"the token and more", "Authorization: Bearer " + server_.token + " x\r\n", 401},
+      {"two Authorization headers", bearer() + "\r\n" + bearer() + "\r\n", 401},
+  };
+  for (const Case& c : cases) {
+    for (const char* target : {"/api/state", "/api/nothing"}) {
+      std::string answer =
+          roundTrip(server_.port, std::string("GET ") + target + " HTTP/1.1\r\nHost: " + host() +
+                                      "\r\n" + c.headers + "Connection: close\r\n\r\n");
+      int expected = c.status == 200 && std::string(target) == "/api/nothing" ? 404 : c.status;
+      EXPECT_EQ(statusOf(answer), expected) << c.what << " " << target << ":\n" << answer.substr(0, 300);
+      if (expected == 401) {
+        EXPECT_NE(answer.find("WWW-Authenticate: Bearer"), std::string::npos) << c.what;
+      }
+    }
+  }
 }
 
 TEST_F(EmulatorProtocol, EveryAnswerForbidsSniffingCachingAndFraming) {
-  std::string page = roundTrip(server_.port, "GET / HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " +
-                                                cookie() + "\r\nConnection: close\r\n\r\n");
+  std::string page = roundTrip(server_.port, "GET / HTTP/1.1\r\nHost: " + host() + "\r\n" +
+                                                bearer() + "\r\nConnection: close\r\n\r\n");
   std::string refused = roundTrip(server_.port, "GET / HTTP/1.1\r\nHost: evil.example:" +
                                                    std::to_string(server_.port) +
                                                    "\r\nConnection: close\r\n\r\n");
@@ -254,17 +293,17 @@ TEST_F(EmulatorProtocol, HostileRequestsAreRefusedAndChangeNothing) {
   };
   const Case cases[] = {
       {"foreign Host (DNS rebinding)",
-       "GET /api/state HTTP/1.1\r\nHost: evil.example:" + port + "\r\nCookie: " + cookie() +
+       "GET /api/state HTTP/1.1\r\nHost: evil.example:" + port + "\r\n" + bearer() +
            "\r\n\r\n"},
       {"Host without the port",
-       "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\nCookie: " + cookie() + "\r\n\r\n"},
+       "GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\n" + bearer() + "\r\n\r\n"},
       {"two Host headers",
-       "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nHost: evil.example\r\nCookie: " +
-           cookie() + "\r\n\r\n"},
+       "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nHost: evil.example\r\n" +
+           bearer() + "\r\n\r\n"},
       {"missing token", "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n\r\n"},
       {"wrong token",
-       "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nCookie: lumeno_token_" + port +
-           "=" + std::string(64, 'a') + "\r\n\r\n"},
+       "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nAuthorization: Bearer " +
+           std::string(64, 'a') + "\r\n\r\n"},
       {"token in the query of another path",
        "GET /api/state?token=" + server_.token + " HTTP/1.1\r\nHost: " + host() + "\r\n\r\n"},
       {"input without token",
@@ -274,38 +313,38 @@ TEST_F(EmulatorProtocol, HostileRequestsAreRefusedAndChangeNothing) {
       {"input from a wrong Origin", post(open, "http://evil.example")},
       {"input from the other loopback name", post(open, "http://localhost:" + port)},
       {"input without Origin",
-       "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\nContent-Type: application/json\r\nContent-Length: " +
            std::to_string(open.size()) + "\r\n\r\n" + open},
       {"cross-site form post",
-       "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\nOrigin: " + origin +
            "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
            std::to_string(open.size()) + "\r\n\r\n" + open},
       {"cross-site fetch", post(open, origin, "Sec-Fetch-Site: cross-site\r\n")},
       {"input by GET",
-       "GET /api/input HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() + "\r\n\r\n"},
+       "GET /api/input HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() + "\r\n\r\n"},
       {"traversal",
-       "GET /../../etc/passwd HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "GET /../../etc/passwd HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\n\r\n"},
       {"encoded traversal",
-       "GET /%2e%2e/%2e%2e/etc/passwd HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "GET /%2e%2e/%2e%2e/etc/passwd HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\n\r\n"},
       {"encoded slash",
-       "GET /..%2fetc%2fpasswd HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "GET /..%2fetc%2fpasswd HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\n\r\n"},
       {"encoded NUL",
-       "GET /main.js%00.html HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "GET /main.js%00.html HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\n\r\n"},
       {"absolute-form target",
-       "GET http://" + host() + "/api/state HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " +
-           cookie() + "\r\n\r\n"},
+       "GET http://" + host() + "/api/state HTTP/1.1\r\nHost: " + host() + "\r\n" +
+           bearer() + "\r\n\r\n"},
       {"a file that is not an asset",
-       "GET /CMakeLists.txt HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "GET /CMakeLists.txt HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\n\r\n"},
       {"oversized body", post(std::string(64 * 1024, ' ') + open, origin)},
       {"oversized chunked body",
-       "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+       "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
            "\r\nOrigin: " + origin +
            "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" + [&] {
              std::string body = std::string(64 * 1024, ' ') + open, chunked;
@@ -318,15 +357,15 @@ TEST_F(EmulatorProtocol, HostileRequestsAreRefusedAndChangeNothing) {
              return chunked + "0\r\n\r\n";
            }()},
       {"oversized headers",
-       "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() + "\r\n" +
+       "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() + "\r\n" +
            [] {
              std::string many;
              for (int i = 0; i < 40; ++i) many += "X-Filler-" + std::to_string(i) + ": " + std::string(1000, 'x') + "\r\n";
              return many;
            }() + "\r\n"},
       {"oversized target",
-       "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " +
-           cookie() + "\r\n\r\n"},
+       "GET /" + std::string(20000, 'a') + " HTTP/1.1\r\nHost: " + host() + "\r\n" +
+           bearer() + "\r\n\r\n"},
   };
   for (const Case& c : cases) {
     std::string answer = roundTrip(server_.port, c.request);
@@ -378,7 +417,7 @@ TEST_F(EmulatorProtocol, AnOpenPageIsOnlyOpenedByItsListedName) {
 ** even while the client still holds the connection open for more. */
 TEST_F(EmulatorProtocol, AnEndlessHeadIsRefusedAsSoonAsItPassesTheBound) {
   const std::string start =
-      "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() + "\r\n";
+      "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() + "\r\n";
   std::vector<std::string> lines;
   for (int i = 0; i < 4000; ++i) lines.push_back("X-" + std::to_string(i) + ": y\r\n"); /* ~40 KiB */
   for (bool lineByLine : {false, true}) {
@@ -423,7 +462,7 @@ TEST_F(EmulatorProtocol, IdleConnectionsNeitherStallRequestsNorStay) {
   }
   int fd = connectTo(server_.port);
   ASSERT_GE(fd, 0);
-  sendAll(fd, "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() +
+  sendAll(fd, "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
                   "\r\nConnection: close\r\n\r\n");
   Reaction page = awaitReaction(fd, std::chrono::milliseconds(3000));
   close(fd);
@@ -444,7 +483,7 @@ TEST_F(EmulatorProtocol, IdleConnectionsNeitherStallRequestsNorStay) {
 ** piece, are each answered. */
 TEST_F(EmulatorProtocol, RequestsOnOneConnectionAreEachAnswered) {
   const std::string get =
-      "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\nCookie: " + cookie() + "\r\n";
+      "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() + "\r\n";
   int fd = connectTo(server_.port);
   ASSERT_GE(fd, 0);
   sendAll(fd, get + "\r\n" + get + "Connection: close\r\n\r\n");
@@ -460,6 +499,7 @@ TEST_F(EmulatorProtocol, RequestsOnOneConnectionAreEachAnswered) {
   ASSERT_NE(second, std::string::npos) << answer.substr(0, 300);
   EXPECT_EQ(statusOf(answer.substr(second)), 200);
 }
+
 
 TEST(EmulatorPort, ATakenPortFailsAtOnceWithAClearMessage) {
   Server first = startServer("0");
