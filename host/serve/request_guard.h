@@ -10,6 +10,8 @@
 **     printed address and keeps it in its tab. No cookie carries it: the
 **     browser would send a cookie to every server on 127.0.0.1, whatever
 **     its port;
+**   - a body comes as it is: any Content-Encoding but identity is refused
+**     before the body is read, so nothing is ever unpacked;
 **   - input (POST) needs a JSON body and an Origin equal to the Host.
 ** The guard is the only judge of access; the connection gate reads the
 ** token in a request head too (headShowsToken), but only to decide whom it
@@ -39,6 +41,8 @@ struct RequestFacts {
   std::optional<std::string_view> origin;
   std::optional<std::string_view> authorization;
   std::optional<std::string_view> contentType;
+  std::optional<std::string_view> contentEncoding;
+  std::size_t contentEncodings = 0; /* how many Content-Encoding headers came */
   std::optional<std::string_view> secFetchSite;
   std::size_t headerBytes = 0;
   bool pageFile = false; /* a GET of one of the page's own files */
@@ -63,7 +67,8 @@ bool headShowsToken(std::string_view head, std::string_view token);
 ** a clean origin-form target. */
 std::optional<std::string_view> cleanPath(std::string_view target);
 
-/* Host, target and size checks; the token and the origin come after. */
+/* Host, target, size and body coding checks; the token and the origin come
+** after. */
 Verdict checkTransport(const RequestFacts& r, const GuardConfig& c);
 /* The token in the Authorization header; a GET of the page's own files
 ** needs none (they hold no secret). */

@@ -176,6 +176,8 @@ bool WebServer::admits(const httplib::Request& req, httplib::Response& res) cons
   facts.authorization = single(req, "Authorization");
   facts.contentType = single(req, "Content-Type");
   facts.secFetchSite = single(req, "Sec-Fetch-Site");
+  facts.contentEncoding = single(req, "Content-Encoding");
+  facts.contentEncodings = req.get_header_value_count("Content-Encoding");
   for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
   guard::Verdict v = guard::checkTransport(facts, guard_);
   if (v.passed()) {
@@ -195,6 +197,11 @@ void WebServer::installRoutes() {
     using Answer = httplib::Server::HandlerResponse;
     return admits(req, res) ? Answer::Unhandled : Answer::Handled;
   });
+  /* A client that waits for "100 Continue" before sending its body is
+  ** judged first: a refused request never invites its body. */
+  s.set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return admits(req, res) ? 100 : res.status;
+  });
 
   s.Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
     static std::atomic<std::size_t> waiting{0};
@@ -211,6 +218,14 @@ void WebServer::installRoutes() {
   });
 
   s.Post("/api/input", [this](const httplib::Request& req, httplib::Response& res) {
+    /* The library bounds a body by its Content-Length but not a chunked
+    ** one; the parser takes no more than the bound either way. */
+    if (req.body.size() > limits_.maxBodyBytes) {
+      answerJson(res, 413, {{"ok", false},
+                            {"error", "input is at most " + std::to_string(limits_.maxBodyBytes) +
+                                          " bytes"}});
+      return;
+    }
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("action") ||
         !body["action"].is_string() || !body.contains("version") ||

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 
@@ -175,6 +176,21 @@ Reaction awaitReaction(int fd, std::chrono::milliseconds limit) {
 int statusOf(const std::string& answer) {
   if (answer.size() < 12 || answer.compare(0, 5, "HTTP/") != 0) return 0;
   return std::atoi(answer.substr(9, 3).c_str());
+}
+
+/* `text` packed as gzip or as zlib's deflate stream. */
+std::string packed(const std::string& text, bool gzip) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, gzip ? 31 : 15, 9, Z_DEFAULT_STRATEGY) != Z_OK) return "";
+  std::string out(deflateBound(&z, text.size()), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
 }
 
 std::string bodyOf(const std::string& answer) {
@@ -401,6 +417,58 @@ TEST_F(EmulatorProtocol, HostileRequestsAreRefusedAndChangeNothing) {
   nlohmann::json closed = state();
   EXPECT_EQ(closed.value("mode", ""), "calendar");
   EXPECT_EQ(closed["lastResult"]["showDay"], 40002);
+}
+
+/* A body comes as it is: any content encoding but identity is refused with
+** 415 before the body is read, so a small packed body cannot unfold into
+** megabytes of JSON. And what reaches the JSON parser is bounded, whatever
+** the framing: a chunked body past 16 KiB is refused too. */
+TEST_F(EmulatorProtocol, PackedOrOversizedBodiesNeverReachTheParser) {
+  /* Made on a version yet to come, so an input that got through would be
+  ** stale (409) and change nothing either way. */
+  const std::string stale =
+      R"({"action":"open","plugin":"LM_almanac","year":2007,"month":10,"day":26,"version":999999999999})";
+  const std::string origin = "http://" + host();
+  const std::string bomb = packed(std::string(16 << 20, ' ') + stale, true);
+  ASSERT_LT(bomb.size(), 32u * 1024);
+  struct Case {
+    const char* what;
+    std::string encoding; /* header lines */
+    std::string body;
+    int status;
+  };
+  const Case cases[] = {
+      {"gzip", "Content-Encoding: gzip\r\n", packed(stale, true), 415},
+      {"gzip unfolding to 16 MiB", "Content-Encoding: gzip\r\n", bomb, 415},
+      {"deflate", "Content-Encoding: deflate\r\n", packed(stale, false), 415},
+      {"brotli", "Content-Encoding: br\r\n", stale, 415},
+      {"an unknown coding", "Content-Encoding: x-lumeno\r\n", stale, 415},
+      {"gzip after identity", "Content-Encoding: identity, gzip\r\n", packed(stale, true), 415},
+      {"identity, then gzip in a second header",
+       "Content-Encoding: identity\r\nContent-Encoding: gzip\r\n", packed(stale, true), 415},
+      {"gzip announced with Expect: 100-continue",
+       "Content-Encoding: gzip\r\nExpect: 100-continue\r\n", packed(stale, true), 415},
+      {"identity", "Content-Encoding: Identity\r\n", stale, 409},
+      {"no coding", "", stale, 409},
+  };
+  for (const Case& c : cases) {
+    std::string answer = roundTrip(server_.port, post(c.body, origin, c.encoding));
+    EXPECT_EQ(statusOf(answer), c.status) << c.what << ":\n" << answer.substr(0, 300);
+    EXPECT_EQ(answer.find("100 Continue"), std::string::npos) << c.what;
+  }
+
+  /* One chunk of 18 KiB: within the stream's budget for chunk framing, past
+  ** the body's bound. */
+  std::string big = std::string(18 * 1024, ' ') + stale;
+  char size[16];
+  std::snprintf(size, sizeof size, "%zx\r\n", big.size());
+  std::string answer = roundTrip(
+      server_.port, "POST /api/input HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
+                        "\r\nOrigin: " + origin +
+                        "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+                        "Connection: close\r\n\r\n" + size + big + "\r\n0\r\n\r\n");
+  EXPECT_EQ(statusOf(answer), 413) << answer.substr(0, 300);
+  EXPECT_EQ(state().value("mode", ""), "calendar");
 }
 
 TEST_F(EmulatorProtocol, AnOpenPageIsOnlyOpenedByItsListedName) {
