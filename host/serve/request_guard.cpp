@@ -109,6 +109,7 @@ Verdict checkTransport(const RequestFacts& r, const GuardConfig& c) {
   if (r.target.find('\0') != std::string_view::npos || !cleanPath(r.target))
     return Verdict::refuse(400, "bad request target");
   if (r.method != "GET" && r.method != "POST") return Verdict::refuse(405, "method not allowed");
+  if (r.method == "GET" && r.bodyAnnounced) return Verdict::refuse(400, "a GET carries no body");
   if (r.contentEncodings > 1 ||
       (r.contentEncoding && !sameWordIgnoringCase(trim(*r.contentEncoding), "identity")))
     return Verdict::refuse(415, "a request body is sent without content encoding");

@@ -11,7 +11,8 @@
 **     browser would send a cookie to every server on 127.0.0.1, whatever
 **     its port;
 **   - a body comes as it is: any Content-Encoding but identity is refused
-**     before the body is read, so nothing is ever unpacked;
+**     before the body is read, so nothing is ever unpacked; a GET has no
+**     body (one would be left unread, in the place of the next request);
 **   - input (POST) needs a JSON body and an Origin equal to the Host.
 ** The guard is the only judge of access; the connection gate reads the
 ** token in a request head too (headShowsToken), but only to decide whom it
@@ -43,6 +44,7 @@ struct RequestFacts {
   std::optional<std::string_view> contentType;
   std::optional<std::string_view> contentEncoding;
   std::size_t contentEncodings = 0; /* how many Content-Encoding headers came */
+  bool bodyAnnounced = false; /* a Content-Length but 0, or a Transfer-Encoding */
   std::optional<std::string_view> secFetchSite;
   std::size_t headerBytes = 0;
   bool pageFile = false; /* a GET of one of the page's own files */

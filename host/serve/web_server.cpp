@@ -178,6 +178,8 @@ bool WebServer::admits(const httplib::Request& req, httplib::Response& res) cons
   facts.secFetchSite = single(req, "Sec-Fetch-Site");
   facts.contentEncoding = single(req, "Content-Encoding");
   facts.contentEncodings = req.get_header_value_count("Content-Encoding");
+  facts.bodyAnnounced = req.has_header("Transfer-Encoding") ||
+                        (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
   for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
   guard::Verdict v = guard::checkTransport(facts, guard_);
   if (v.passed()) {

@@ -173,6 +173,20 @@ Reaction awaitReaction(int fd, std::chrono::milliseconds limit) {
   return r;
 }
 
+/* Everything the server sends on a connection until it closes it (or
+** resets it) or `limit` passes. */
+Reaction readUntilClosed(int fd, std::chrono::milliseconds limit) {
+  Reaction r;
+  for (;;) {
+    Reaction part = awaitReaction(fd, limit);
+    r.answer += part.answer;
+    if (part.closed || part.answer.empty()) {
+      r.closed = part.closed;
+      return r;
+    }
+  }
+}
+
 int statusOf(const std::string& answer) {
   if (answer.size() < 12 || answer.compare(0, 5, "HTTP/") != 0) return 0;
   return std::atoi(answer.substr(9, 3).c_str());
@@ -469,6 +483,59 @@ TEST_F(EmulatorProtocol, PackedOrOversizedBodiesNeverReachTheParser) {
                         "Connection: close\r\n\r\n" + size + big + "\r\n0\r\n\r\n");
   EXPECT_EQ(statusOf(answer), 413) << answer.substr(0, 300);
   EXPECT_EQ(state().value("mode", ""), "calendar");
+}
+
+/* A request refused before its body was read leaves the connection closed,
+** so the unread body, whatever it holds, is never taken for the next
+** request. A client that waits for "100 Continue" is refused without it. */
+TEST_F(EmulatorProtocol, ARefusedRequestsUnreadBodyIsNeverTheNextRequest) {
+  const std::string smuggled =
+      "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() + "\r\n\r\n";
+  const std::string length = "Content-Length: " + std::to_string(smuggled.size()) + "\r\n";
+  const std::string input = "POST /api/input HTTP/1.1\r\nHost: " + host() +
+                            "\r\nContent-Type: application/json\r\nExpect: 100-continue\r\n";
+  const std::string origin = "Origin: http://" + host() + "\r\n";
+  struct Case {
+    const char* what;
+    std::string head;
+    std::string body;
+    int status; /* of the answer to the head alone; 0: the body is invited */
+  };
+  const Case cases[] = {
+      {"input without the token", input + origin + length + "\r\n", smuggled, 401},
+      {"input from a foreign origin",
+       input + bearer() + "\r\nOrigin: http://evil.example\r\n" + length + "\r\n", smuggled, 403},
+      {"packed input",
+       input + bearer() + "\r\n" + origin + "Content-Encoding: gzip\r\n" + length + "\r\n",
+       smuggled, 415},
+      {"input whose chunked body breaks off",
+       input + bearer() + "\r\n" + origin + "Transfer-Encoding: chunked\r\n\r\n",
+       "zz\r\n" + smuggled, 0},
+      {"a GET with a body",
+       "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() + "\r\n" + length +
+           "\r\n",
+       smuggled, 400},
+      {"a GET with a chunked body",
+       "GET / HTTP/1.1\r\nHost: " + host() + "\r\nTransfer-Encoding: chunked\r\n\r\n",
+       "0\r\n\r\n" + smuggled, 400},
+  };
+  for (const Case& c : cases) {
+    int fd = connectTo(server_.port);
+    ASSERT_GE(fd, 0);
+    sendAll(fd, c.head);
+    Reaction first = awaitReaction(fd, std::chrono::milliseconds(1000));
+    if (c.status != 0) {
+      EXPECT_EQ(statusOf(first.answer), c.status) << c.what << ":\n" << first.answer;
+    } else {
+      EXPECT_EQ(statusOf(first.answer), 100) << c.what << ":\n" << first.answer;
+    }
+    sendAll(fd, c.body);
+    Reaction rest = readUntilClosed(fd, std::chrono::milliseconds(3000));
+    close(fd);
+    EXPECT_TRUE(first.closed || rest.closed) << c.what;
+    EXPECT_EQ((first.answer + rest.answer).find("HTTP/1.1 200"), std::string::npos)
+        << c.what << ":\n" << first.answer + rest.answer;
+  }
 }
 
 TEST_F(EmulatorProtocol, AnOpenPageIsOnlyOpenedByItsListedName) {
