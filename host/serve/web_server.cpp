@@ -277,21 +277,24 @@ void WebServer::start() {
   limits.workers = limits_.workers;
   limits.pendingRequests = limits_.pendingRequests;
   limits.openConnections = limits_.openConnections;
+  limits.trustedConnections = limits_.trustedConnections;
+  limits.strangerWorkers = limits_.strangerWorkers;
   limits.maxHeadBytes = limits_.maxHeaderBytes;
   limits.idleTimeout = std::chrono::milliseconds(limits_.idleMillis);
   std::size_t maxHead = limits_.maxHeaderBytes, maxBody = limits_.maxBodyBytes;
   std::chrono::milliseconds io = std::chrono::seconds(limits_.ioSeconds);
-  gate_ = std::make_unique<ConnectionGate>(limits, [gated, maxHead, maxBody, io](Connection& c) {
-    return gated->serveOne(c, maxHead, maxBody, io);
-  });
+  gate_ = std::make_unique<ConnectionGate>(
+      limits,
+      [gated, maxHead, maxBody, io](Connection& c) { return gated->serveOne(c, maxHead, maxBody, io); },
+      [token = guard_.token](std::string_view head) { return guard::headShowsToken(head, token); });
   gated->useGate(gate_.get());
   thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
 void WebServer::stop() {
   if (server_) server_->stop();
+  if (gate_) gate_->stop(); /* also releases an accept that waits for the gate */
   if (thread_.joinable()) thread_.join();
-  if (gate_) gate_->stop();
 }
 
 }  // namespace lumeno

@@ -14,7 +14,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -635,6 +637,72 @@ TEST_F(EmulatorProtocol, RequestsOnOneConnectionAreEachAnswered) {
   EXPECT_EQ(statusOf(answer.substr(second)), 200);
 }
 
+
+/* A flood of connections that never show the token, opened as fast as one
+** client can: silent ones, half heads and whole requests without the
+** token. The page's own requests, which show the token, are all answered
+** meanwhile: on fresh connections, and on one that the page keeps open and
+** leaves idle between its requests. */
+TEST_F(EmulatorProtocol, AFloodWithoutTheTokenDoesNotStarveThePage) {
+  std::atomic<bool> flooding{true};
+  std::atomic<int> opened{0};
+  std::thread flood([&] {
+    std::vector<int> held;
+    const std::string half = "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n";
+    const std::string whole = "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
+    for (int i = 0; flooding; ++i) {
+      int fd = connectTo(server_.port);
+      if (fd < 0) continue;
+      ++opened;
+      if (i % 3 == 1) sendAll(fd, half);
+      if (i % 3 == 2) sendAll(fd, whole);
+      held.push_back(fd);
+      if (held.size() > 2000) {
+        close(held.front());
+        held.erase(held.begin());
+      }
+    }
+    for (int fd : held) close(fd);
+  });
+  const std::string get = "GET /api/state HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() + "\r\n";
+  int freshFailures = 0, keptFailures = 0, asked = 0;
+  int kept = connectTo(server_.port);
+  ASSERT_GE(kept, 0);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (std::chrono::steady_clock::now() < until) {
+    ++asked;
+    sendAll(kept, get + "\r\n");
+    Reaction again = awaitReaction(kept, std::chrono::milliseconds(2000));
+    if (statusOf(again.answer) != 200) ++keptFailures;
+    /* The rest of its body, before the next request on it. */
+    auto length = again.answer.find("Content-Length: ");
+    std::size_t wanted = length == std::string::npos
+                             ? 0
+                             : std::strtoul(again.answer.c_str() + length + 16, nullptr, 10);
+    std::size_t have = bodyOf(again.answer).size();
+    char buffer[4096];
+    while (have < wanted) {
+      ssize_t n = recv(kept, buffer, std::min(sizeof buffer, wanted - have), 0);
+      if (n <= 0) break;
+      have += static_cast<std::size_t>(n);
+    }
+
+    int fd = connectTo(server_.port);
+    sendAll(fd, get + "Connection: close\r\n\r\n");
+    Reaction fresh = awaitReaction(fd, std::chrono::milliseconds(2000));
+    close(fd);
+    if (statusOf(fresh.answer) != 200) ++freshFailures;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  flooding = false;
+  flood.join();
+  close(kept);
+  EXPECT_GT(opened.load(), 1000);
+  EXPECT_EQ(freshFailures, 0) << "of " << asked << " on fresh connections, with " << opened
+                              << " flood connections";
+  EXPECT_EQ(keptFailures, 0) << "of " << asked << " on the kept connection, with " << opened
+                             << " flood connections";
+}
 
 TEST(EmulatorPort, ATakenPortFailsAtOnceWithAClearMessage) {
   Server first = startServer("0");
