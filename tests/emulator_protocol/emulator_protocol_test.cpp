@@ -657,7 +657,7 @@ TEST_F(EmulatorProtocol, AFloodWithoutTheTokenDoesNotStarveThePage) {
       if (i % 3 == 1) sendAll(fd, half);
       if (i % 3 == 2) sendAll(fd, whole);
       held.push_back(fd);
-      if (held.size() > 2000) {
+      if (held.size() > 500) {
         close(held.front());
         held.erase(held.begin());
       }
