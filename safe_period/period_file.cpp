@@ -39,8 +39,3 @@ int32_t savePeriodList(const PeriodList* list) {
   }
   return endSave(file, PERIOD_RECORDS_FILE, written) ? 1 : -1;
 }
-
-void recordText(const PeriodRecord& record, char16_t* buffer) {
-  pfFormat(buffer, RECORD_TEXT_SIZE, u"%d年%02d月%02d日", record.year, record.month,
-           record.day);
-}

@@ -1,11 +1,12 @@
 /*
 ** The period list: the bytes of "records.data" turned into records, and the
-** sorted list's operations. Memory only (pfAlloc): no files, so a fuzz
-** harness can feed appendPeriodRecords any bytes.
+** sorted list's operations, and a record's text. No files: a fuzz harness
+** can feed appendPeriodRecords any bytes.
 */
 #include "period_records.h"
 
 #include "pf/memory.h"
+#include "pf/text.h"
 
 namespace {
 
@@ -101,4 +102,9 @@ const PeriodRecord* lastPeriodRecord(const PeriodList* list) {
   if (!node) return nullptr;
   while (node->next) node = node->next;
   return &node->record;
+}
+
+void recordText(const PeriodRecord& record, char16_t* buffer) {
+  pfFormat(buffer, RECORD_TEXT_SIZE, u"%d年%02d月%02d日", record.year, record.month,
+           record.day);
 }
