@@ -197,12 +197,16 @@ TEST_F(RecordsTest, AFailedDeleteBringsTheEntryBack) {
 /* A file of 30 bytes holds two records; the next save drops the rest. */
 TEST_F(RecordsTest, TrailingBytesAreIgnoredAndDroppedAtTheNextSave) {
   root.file("records.data", recordBytes({{2007, 10, 5}, {2007, 11, 2}}) + "\x01\x02\x03\x04\x05\x06");
+  std::filesystem::permissions(records(), std::filesystem::perms(0644));
   LumenoRun r = run("--date 2007-10-26", kOpenList + "snapshot\nsoftkey right\n" +
                                              enterDate(2007, 12, 1) + kRemember + "softkey right\n");
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(windowOf(dialogOf(r, 0), 1039)["items"], json({"2007年10月05日", "2007年11月02日"}));
   EXPECT_EQ(std::filesystem::file_size(records()), 36u);
   EXPECT_EQ(stored(), (std::vector<Date>{{2007, 10, 5}, {2007, 11, 2}, {2007, 12, 1}}));
+  EXPECT_EQ(std::filesystem::status(records()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0600))
+      << "a file that others could read before is the owner's alone after a save";
 }
 
 /* Records a crafted file holds are shown and deleted by their own date,
