@@ -305,6 +305,19 @@ TEST(SafeSpanCompute, TheLastYearThat32BitsHold) {
   EXPECT_EQ(chartTitle(stepped), "2147483647-12");
   EXPECT_TRUE(enabled(stepped, 1034));
   EXPECT_FALSE(enabled(stepped, 1035));
+
+  /* Two thousand million years between the start and the month shown. */
+  LumenoRun far = runPage(kOpen2007, "type 1010 2147483647\nselect 1012 4\nclick 1000\nsnapshot\n"
+                                     "select 1010 10\nsnapshot\nsoftkey right\n");
+  ASSERT_EQ(far.status, 0);
+  EXPECT_EQ(chartTitle(dialogOf(far, 0)), "2147483647-10");
+  EXPECT_EQ(dayClasses(dialogOf(far, 0)), kOctober2007Classes) << "5 October is the start";
+  json shown = dialogOf(far, 1);
+  EXPECT_EQ(chartTitle(shown), "2007-10");
+  /* Backward cycles of 28 days: 1 October 2007 lies at offset 2 of its
+  ** cycle (worked out apart, from day numbers). */
+  EXPECT_EQ(dayClasses(shown),
+            days('M', 3) + days('S', 4) + days('D', 10) + days('S', 9) + days('M', 5));
 }
 
 TEST(SafeSpanLists, YearAndMonthChosenInTheListsMoveTheChart) {
