@@ -317,4 +317,27 @@ TEST_F(DeviceFiles, FaultsOnANameHitItsSaveTemporaryAndNonAsciiNamesMatch) {
   EXPECT_EQ(deviceText(u"\u65e5\u8bb0.txt"), "diary");
 }
 
+/* A symbolic link placed in the device root must not lead a read, a write,
+** a delete or a replace outside it. */
+TEST_F(DeviceFiles, LinksCannotLeadOutOfTheDeviceRoot) {
+  fs::path outside = base / "outside";
+  put(outside / "secret", "secret");
+  fs::create_directory_symlink(outside, root / "link");
+  fs::create_symlink(outside / "secret", root / "secret.lnk");
+
+  EXPECT_EQ(deviceText(u"link\\secret"), "<none>");
+  EXPECT_EQ(deviceText(u"secret.lnk"), "<none>");
+  EXPECT_FALSE(pfFileDelete(u"link\\secret"));
+  EXPECT_FALSE(deviceWrite(u"link\\planted", "x"));
+  EXPECT_FALSE(deviceWrite(u"secret.lnk", "overwritten"));
+  EXPECT_TRUE(deviceWrite(u"mine.new", "mine"));
+  EXPECT_FALSE(pfFileReplace(u"mine.new", u"link\\secret"));
+  EXPECT_EQ(hostText(outside / "secret"), "secret");
+  EXPECT_FALSE(fs::exists(outside / "planted"));
+
+  /* Deleting the link's own name removes the link, never its target. */
+  EXPECT_TRUE(pfFileDelete(u"secret.lnk") || !fs::exists(root / "secret.lnk"));
+  EXPECT_EQ(hostText(outside / "secret"), "secret");
+}
+
 }  // namespace
