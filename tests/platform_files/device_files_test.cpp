@@ -308,7 +308,9 @@ TEST_F(DeviceFiles, FaultsOnANameHitItsSaveTemporaryAndNonAsciiNamesMatch) {
 
   ASSERT_TRUE(pf::faults::set("open:LM_BioRhythm.sav", true));
   EXPECT_EQ(pfFileOpenW(u"lm_biorhythm.sav.new", u"wb"), nullptr);
-  EXPECT_EQ(pfFileOpenW(u"lm_biorhythm.savnew", u"wb") == nullptr, false) << "only the suffix";
+  PfFile* other = pfFileOpenW(u"lm_biorhythm.savnew", u"wb");
+  EXPECT_NE(other, nullptr) << "only the save suffix counts as the file";
+  if (other) pfFileClose(other);
 
   put(root / "日记.txt", "diary");
   ASSERT_TRUE(pf::faults::set("open:日记.txt", true));
