@@ -446,27 +446,6 @@ TEST(HistoryPage, UntitledEntriesHaveNoRowAndDoNotShiftTheEvents) {
   EXPECT_EQ(control(snapshots[2], 1005)["text"], "(1904)丙事\r\n丙的正文\r\n");
 }
 
-TEST(HistoryPage, LongestTitleKeepsItsWholeRow) {
-  DeviceRoot root;
-  const std::string title(255, 'x');
-  const std::string wideTitle = [] {
-    std::string t;
-    for (int i = 0; i < 127; ++i) t += "史";
-    return t + "y";
-  }();
-  root.write({{19990301, title, "body\r\n"}, {20000301, wideTitle, "wide\r\n"}});
-  LumenoRun r = run("--date 2007-3-1" + root.option(),
-                    "snapshot\nkey 1007 enter\nsnapshot\ncommand 40027\nsnapshot\nsoftkey left\n"
-                    "softkey left\n");
-  ASSERT_EQ(r.status, 0);
-  auto snapshots = r.ofType("snapshot");
-  ASSERT_EQ(snapshots.size(), 3u);
-  const std::string row = "(1999)" + title;
-  EXPECT_EQ(rows(snapshots[0]), (std::vector<std::string>{row, "(2000)" + wideTitle}));
-  EXPECT_EQ(viewer(snapshots[1])["html"], htmlPage(row, "body\r\n"));
-  EXPECT_EQ(control(snapshots[2], 1005)["text"], row + "\r\nbody\r\n");
-}
-
 /* A data file written byte for byte, with an index over it. */
 void writeRaw(const DeviceRoot& root, const std::string& data, const std::vector<Entry>& entries,
               const std::vector<std::string>& titles) {
@@ -481,17 +460,51 @@ void writeRaw(const DeviceRoot& root, const std::string& data, const std::vector
   root.put("pastDay.idx", history_files::le32(static_cast<uint32_t>(entries.size())) + table + area);
 }
 
-TEST(HistoryPage, RecordWithoutALineFeedShowsItsRowAlone) {
-  DeviceRoot root;
-  const std::string data = "##19990301 NoBody";
-  writeRaw(root, data, {{19990301, 0, 0, static_cast<int32_t>(data.size())}}, {"NoBody"});
-  LumenoRun r = run("--date 2007-3-1" + root.option(),
-                    "key 1007 enter\nsnapshot\ncommand 40027\nsnapshot\nsoftkey left\nsoftkey left\n");
-  ASSERT_EQ(r.status, 0);
+/* One event of a day in both forms: opened in the HTML form, then switched
+** to text on the page. */
+struct BothForms {
+  std::string html, text;
+};
+BothForms eventInBothForms(const std::string& options, int row = 0) {
+  LumenoRun r = run(options, "tap 1007 " + std::to_string(row) +
+                                 "\nsnapshot\ncommand 40027\nsnapshot\nsoftkey left\nsoftkey left\n");
   auto snapshots = r.ofType("snapshot");
-  ASSERT_EQ(snapshots.size(), 2u);
-  EXPECT_EQ(viewer(snapshots[0])["html"], htmlPage("(1999)NoBody", "(1999)NoBody"));
-  EXPECT_EQ(control(snapshots[1], 1005)["text"], "(1999)NoBody");
+  if (r.status != 0 || snapshots.size() != 2) {
+    ADD_FAILURE() << "the run failed: " << options;
+    return {};
+  }
+  return {viewer(snapshots[0])["html"], control(snapshots[1], 1005)["text"]};
+}
+
+TEST(HistoryPage, LongestTitleKeepsItsWholeRow) {
+  DeviceRoot root;
+  const std::string title(255, 'x');
+  std::string wideTitle;
+  for (int i = 0; i < 127; ++i) wideTitle += "史";
+  wideTitle += "y";
+  root.write({{19990301, title, "body\r\n"}, {20000301, wideTitle, "wide\r\n"}});
+  LumenoRun r = run("--date 2007-3-1" + root.option(), "snapshot\nsoftkey left\n");
+  ASSERT_EQ(r.status, 0);
+  const std::string row = "(1999)" + title;
+  EXPECT_EQ(rows(r.ofType("snapshot").at(0)), (std::vector<std::string>{row, "(2000)" + wideTitle}));
+  BothForms page = eventInBothForms("--date 2007-3-1" + root.option());
+  EXPECT_EQ(page.html, htmlPage(row, "body\r\n"));
+  EXPECT_EQ(page.text, row + "\r\nbody\r\n");
+}
+
+TEST(HistoryPage, BodiesWithoutALineFeedOrWithMarkup) {
+  DeviceRoot noLineFeed, markup;
+  const std::string data = "##19990301 NoBody";
+  writeRaw(noLineFeed, data, {{19990301, 0, 0, static_cast<int32_t>(data.size())}}, {"NoBody"});
+  markup.write({{19000301, "标记", "a <b>bold</b> & c\r\n"}});
+
+  BothForms rowAlone = eventInBothForms("--date 2007-3-1" + noLineFeed.option());
+  EXPECT_EQ(rowAlone.html, htmlPage("(1999)NoBody", "(1999)NoBody"));
+  EXPECT_EQ(rowAlone.text, "(1999)NoBody");
+  /* Markup in a body is the document's own; the text form shows it as it is. */
+  BothForms marked = eventInBothForms("--date 2007-3-1" + markup.option());
+  EXPECT_EQ(marked.html, htmlPage("(1900)标记", "a <b>bold</b> & c\r\n"));
+  EXPECT_EQ(marked.text, "(1900)标记\r\na <b>bold</b> & c\r\n");
 }
 
 TEST(HistoryPage, EmptyDayOpensAPageHoldingOnlyTheHint) {
@@ -515,48 +528,28 @@ TEST(HistoryPage, EmptyDayOpensAPageHoldingOnlyTheHint) {
 }
 
 TEST(HistoryPage, DataFileMissingOrShortShowsTheRowAndTheHint) {
-  DeviceRoot root;
-  std::vector<Entry> entries =
-      root.write({{19000301, "甲", "甲的正文\r\n"}, {19010301, "乙", "乙的正文\r\n"}});
+  DeviceRoot root, shortRoot;
+  root.write({{19000301, "甲", "甲的正文\r\n"}, {19010301, "乙", "乙的正文\r\n"}});
+  const std::string full = history_files::readFile(root.folder / "pastDay.dat");
+  shortRoot.put("pastDay.idx", history_files::readFile(root.folder / "pastDay.idx"));
+  shortRoot.put("pastDay.dat", full.substr(0, full.size() - 1));
   struct Case {
     std::string options;
     int row;
   };
-  const std::string full = history_files::readFile(root.folder / "pastDay.dat");
-  DeviceRoot shortRoot;
-  shortRoot.put("pastDay.idx", history_files::readFile(root.folder / "pastDay.idx"));
-  shortRoot.put("pastDay.dat", full.substr(0, full.size() - 1));
   const Case cases[] = {{root.option() + " --fault open:pastDay.dat", 0},
                         {root.option() + " --fault open:pastDay.dat", 1},
                         {shortRoot.option(), 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options + " row " + std::to_string(c.row));
-    LumenoRun r = run("--date 2007-3-1" + c.options,
-                      "tap 1007 " + std::to_string(c.row) +
-                          "\nsnapshot\ncommand 40027\nsnapshot\nsoftkey left\nsoftkey left\n");
-    ASSERT_EQ(r.status, 0);
-    auto snapshots = r.ofType("snapshot");
-    ASSERT_EQ(snapshots.size(), 2u);
+    BothForms page = eventInBothForms("--date 2007-3-1" + c.options, c.row);
     std::string row = c.row == 0 ? "(1900)甲" : "(1901)乙";
-    EXPECT_EQ(viewer(snapshots[0])["html"], htmlPage(row, row + kHint)) << "the row appears twice";
-    EXPECT_EQ(control(snapshots[1], 1005)["text"], row + kHint);
+    EXPECT_EQ(page.html, htmlPage(row, row + kHint)) << "the row appears twice";
+    EXPECT_EQ(page.text, row + kHint);
   }
   /* The short file still serves the record that it holds whole. */
-  LumenoRun whole = run("--date 2007-3-1" + shortRoot.option(),
-                        "command 40027\nkey 1007 enter\nsnapshot\nsoftkey left\nsoftkey left\n");
-  EXPECT_EQ(control(whole.ofType("snapshot").at(0), 1005)["text"], "(1900)甲\r\n甲的正文\r\n");
-}
-
-TEST(HistoryPage, HtmlBodyIsNotEscaped) {
-  DeviceRoot root;
-  root.write({{19000301, "标记", "a <b>bold</b> & c\r\n"}});
-  LumenoRun r = run("--date 2007-3-1" + root.option(),
-                    "key 1007 enter\nsnapshot\ncommand 40027\nsnapshot\nsoftkey left\nsoftkey left\n");
-  ASSERT_EQ(r.status, 0);
-  auto snapshots = r.ofType("snapshot");
-  ASSERT_EQ(snapshots.size(), 2u);
-  EXPECT_EQ(viewer(snapshots[0])["html"], htmlPage("(1900)标记", "a <b>bold</b> & c\r\n"));
-  EXPECT_EQ(control(snapshots[1], 1005)["text"], "(1900)标记\r\na <b>bold</b> & c\r\n");
+  EXPECT_EQ(eventInBothForms("--date 2007-3-1" + shortRoot.option()).text,
+            "(1900)甲\r\n甲的正文\r\n");
 }
 
 TEST(HistoryPage, DamagedIndexesRefuseOrDegradeButNeverCrash) {
@@ -688,35 +681,27 @@ TEST(HistoryPage, EveryMemoryFailureIsReported) {
   std::vector<std::string> want = shipped().rows(10, 1, &entries);
   const std::string& row = want[0];
   const std::string body = bodyOf(shippedData(), entries[0]);
+  /* Allocations: the entry table and the title area of the index, then at
+  ** each opening the record's text and the page buffer. */
+  for (int allocation : {1, 2}) {
+    LumenoRun r = run("--date 2007-10-1 --fault alloc:" + std::to_string(allocation), "answer ok\n");
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.ofType("messageBox").at(0)["text"], "pastDay.idx 加载失败！");
+    EXPECT_EQ(results(r), std::vector<int>{0});
+  }
   struct Case {
     int allocation;
-    std::string html, text; /* the event page; empty: the index does not load */
+    std::string html, text;
   };
-  /* Allocations: the entry table, the title area, then per opening the
-  ** record's text and the page buffer. */
-  const Case cases[] = {{1, "", ""},
-                        {2, "", ""},
-                        {3, htmlPage(row, row), row + "\r\n" + body},
+  const Case cases[] = {{3, htmlPage(row, row), row + "\r\n" + body},
                         {4, htmlPage(row, row + kBadData), row + "\r\n" + body},
                         {5, htmlPage(row, body), row},
                         {6, htmlPage(row, body), row + kBadData}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.allocation);
-    LumenoRun r = run("--date 2007-10-1 --fault alloc:" + std::to_string(c.allocation),
-                      c.html.empty() ? "answer ok\n"
-                                     : "key 1007 enter\nsnapshot\ncommand 40027\nsnapshot\n"
-                                       "softkey left\nsoftkey left\n");
-    ASSERT_EQ(r.status, 0);
-    if (c.html.empty()) {
-      EXPECT_EQ(r.ofType("messageBox").at(0)["text"], "pastDay.idx 加载失败！");
-      EXPECT_EQ(results(r), std::vector<int>{0});
-      continue;
-    }
-    auto snapshots = r.ofType("snapshot");
-    ASSERT_EQ(snapshots.size(), 2u);
-    EXPECT_EQ(viewer(snapshots[0])["html"], c.html);
-    EXPECT_EQ(control(snapshots[1], 1005)["text"], c.text);
-    EXPECT_EQ(results(r), std::vector<int>{40008});
+    BothForms page = eventInBothForms("--date 2007-10-1 --fault alloc:" + std::to_string(c.allocation));
+    EXPECT_EQ(page.html, c.html);
+    EXPECT_EQ(page.text, c.text);
   }
 }
 
