@@ -57,8 +57,8 @@ uint32_t forEachDayEntry(const DayIndex* index, int32_t month, int32_t day,
 ** free by default. The viewer plug-in installs the platform's memory
 ** service, so that its faults reach every "memory cannot be had" branch;
 ** tests install allocators that fail. A null allocate restores both
-** defaults; a null release is free. Blocks are always given back through
-** the release installed with the allocate that made them. */
+** defaults; a null release is free. Switch only while no block is held:
+** a block goes back through the release in force when it is freed. */
 typedef void* (*HistoryAllocator)(size_t bytes);
 typedef void (*HistoryRelease)(void* block);
 void setHistoryAllocator(HistoryAllocator allocate, HistoryRelease release = NULL);
