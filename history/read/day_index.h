@@ -35,7 +35,9 @@ bool loadDayIndex(const char16_t* indexPath, DayIndex* index);
 /* Frees both parts and leaves the index empty (count 0). */
 void freeDayIndex(DayIndex* index);
 
-int32_t dayKey(int32_t month, int32_t day);
+/* month * 100 + day, in 64 bits: the page receives any 32-bit date
+** unchecked, and month * 100 of such a date does not fit 32 bits. */
+int64_t dayKey(int32_t month, int32_t day);
 /* Day part (month * 100 + day) and year part, the key taken as unsigned. */
 uint32_t dayOfKey(int32_t key);
 uint32_t yearOfKey(int32_t key);
@@ -51,8 +53,14 @@ typedef bool (*DayEntryVisitor)(const IndexEntry* entry, const char* title, void
 uint32_t forEachDayEntry(const DayIndex* index, int32_t month, int32_t day,
                          DayEntryVisitor visit, void* context);
 
-/* Where the reading side takes its memory (malloc by default; freed with
-** free). Tests replace it to make memory run out. */
+/* Where the reading side takes its memory and gives it back: malloc and
+** free by default. The viewer plug-in installs the platform's memory
+** service, so that its faults reach every "memory cannot be had" branch;
+** tests install allocators that fail. A null allocate restores both
+** defaults; a null release is free. Switch only while no block is held:
+** a block goes back through the release in force when it is freed. */
 typedef void* (*HistoryAllocator)(size_t bytes);
-void setHistoryAllocator(HistoryAllocator allocate);
+typedef void (*HistoryRelease)(void* block);
+void setHistoryAllocator(HistoryAllocator allocate, HistoryRelease release = NULL);
 void* historyAllocate(size_t bytes);
+void historyRelease(void* block);

@@ -102,8 +102,7 @@ ssize_t ConnectionStream::write(const char* ptr, size_t size) {
     writing_ = true;
     writeDeadline_ = Clock::now() + timeout_;
   }
-  if (statusLine_.size() < 12)
-    statusLine_.append(ptr, std::min(size, 12 - statusLine_.size()));
+  noteAnswer(ptr, size);
   if (writeFailed_ || !waitFor(POLLOUT, writeDeadline_)) {
     writeFailed_ = true;
     return -1;
@@ -128,10 +127,30 @@ void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
     describe(addr, ip, port);
 }
 
+void ConnectionStream::noteAnswer(const char* bytes, std::size_t size) {
+  if (finalStatus_ != 0) return;
+  answerStart_.append(bytes, size);
+  /* "HTTP/1.1 NNN ...": an interim answer (1xx) is a head of its own,
+  ** followed by the real one. */
+  while (answerStart_.size() >= 12) {
+    const char* digits = answerStart_.data() + 9;
+    bool number = std::all_of(digits, digits + 3, [](char c) { return c >= '0' && c <= '9'; });
+    int status = number ? (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0') : 999;
+    if (status >= 200) {
+      finalStatus_ = status;
+      answerStart_.clear();
+      return;
+    }
+    auto end = answerStart_.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    answerStart_.erase(0, end + 4);
+  }
+}
+
 bool ConnectionStream::reusable() const {
-  /* "HTTP/1.1 NNN": a refusal may leave its body unread, so the bytes that
-  ** follow are not a request. */
-  bool refused = statusLine_.size() < 12 || statusLine_[9] >= '4';
+  /* A refusal may leave the request's body unread, so the bytes that follow
+  ** are not a request: the connection is closed after it. */
+  bool refused = finalStatus_ == 0 || finalStatus_ >= 400;
   return !readFailed_ && !writeFailed_ && headBytes_ == 0 && !refused;
 }
 

@@ -35,11 +35,12 @@ class ConnectionStream : public httplib::Stream {
   socket_t socket() const override { return connection_.fd; }
 
   /* The connection may serve another request: the head was read to its end,
-  ** no read or write failed, and the answer was not a refusal. */
+  ** no read or write failed, and the final answer was not a refusal. */
   bool reusable() const;
 
  private:
   bool waitFor(short events, std::chrono::steady_clock::time_point deadline) const;
+  void noteAnswer(const char* bytes, std::size_t size);
 
   Connection& connection_;
   std::size_t headBytes_;
@@ -51,7 +52,10 @@ class ConnectionStream : public httplib::Stream {
   bool writing_ = false;
   bool readFailed_ = false;
   bool writeFailed_ = false;
-  std::string statusLine_;    /* the first bytes of the answer */
+  /* The status of the final answer, once its status line has been written;
+  ** interim answers ("100 Continue") come before it and are passed over. */
+  int finalStatus_ = 0;
+  std::string answerStart_;   /* the answer written so far, until then */
 };
 
 }  // namespace lumeno

@@ -94,6 +94,12 @@ void answerJson(httplib::Response& res, int status, const json& body) {
   res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
+/* The page's own file served at `path` ("/" is the page), or null. */
+const WebAsset* pageFile(std::string_view path) {
+  if (path == "/index.html") return nullptr; /* the page has one address */
+  return findWebAsset(path == "/" ? "/index.html" : path);
+}
+
 bool parseVersion(const std::string& text, uint64_t* out) {
   if (text.empty() || text.size() > 19) return false;
   uint64_t v = 0;
@@ -161,37 +167,42 @@ bool WebServer::bind(int port, std::string* error) {
   return true;
 }
 
+bool WebServer::admits(const httplib::Request& req, httplib::Response& res) const {
+  guard::RequestFacts facts;
+  facts.method = req.method;
+  facts.target = req.target;
+  facts.host = single(req, "Host");
+  facts.origin = single(req, "Origin");
+  facts.authorization = single(req, "Authorization");
+  facts.contentType = single(req, "Content-Type");
+  facts.secFetchSite = single(req, "Sec-Fetch-Site");
+  facts.contentEncoding = single(req, "Content-Encoding");
+  facts.contentEncodings = req.get_header_value_count("Content-Encoding");
+  facts.bodyAnnounced = req.has_header("Transfer-Encoding") ||
+                        (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+  for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
+  guard::Verdict v = guard::checkTransport(facts, guard_);
+  if (v.passed()) {
+    facts.pageFile = req.method == "GET" && pageFile(*guard::cleanPath(req.target)) != nullptr;
+    v = guard::checkAccess(facts, guard_);
+  }
+  if (v.passed() && req.method == "POST") v = guard::checkInput(facts, guard_);
+  if (v.passed()) return true;
+  refuse(res, v.status, v.reason);
+  if (v.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+  return false;
+}
+
 void WebServer::installRoutes() {
   httplib::Server& s = *server_;
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     using Answer = httplib::Server::HandlerResponse;
-    guard::RequestFacts facts;
-    facts.method = req.method;
-    facts.target = req.target;
-    facts.host = single(req, "Host");
-    facts.origin = single(req, "Origin");
-    facts.cookie = single(req, "Cookie");
-    facts.contentType = single(req, "Content-Type");
-    facts.secFetchSite = single(req, "Sec-Fetch-Site");
-    for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
-    guard::Verdict v = guard::checkTransport(facts, guard_);
-    bool viaQuery = false;
-    if (v.passed()) v = guard::checkAccess(facts, guard_, &viaQuery);
-    if (v.passed() && req.method == "POST") v = guard::checkInput(facts, guard_);
-    if (!v.passed()) {
-      refuse(res, v.status, v.reason);
-      return Answer::Handled;
-    }
-    if (viaQuery) {
-      /* The printed address: keep the token in a cookie that no other
-      ** site's request carries, and take it out of the address bar. */
-      res.status = 303;
-      res.set_header("Set-Cookie", guard::cookieName(guard_.port) + "=" + guard_.token +
-                                       "; Path=/; HttpOnly; SameSite=Strict");
-      res.set_header("Location", "/");
-      return Answer::Handled;
-    }
-    return Answer::Unhandled;
+    return admits(req, res) ? Answer::Unhandled : Answer::Handled;
+  });
+  /* A client that waits for "100 Continue" before sending its body is
+  ** judged first: a refused request never invites its body. */
+  s.set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return admits(req, res) ? 100 : res.status;
   });
 
   s.Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
@@ -209,6 +220,14 @@ void WebServer::installRoutes() {
   });
 
   s.Post("/api/input", [this](const httplib::Request& req, httplib::Response& res) {
+    /* The library bounds a body by its Content-Length but not a chunked
+    ** one; the parser takes no more than the bound either way. */
+    if (req.body.size() > limits_.maxBodyBytes) {
+      answerJson(res, 413, {{"ok", false},
+                            {"error", "input is at most " + std::to_string(limits_.maxBodyBytes) +
+                                          " bytes"}});
+      return;
+    }
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("action") ||
         !body["action"].is_string() || !body.contains("version") ||
@@ -236,12 +255,12 @@ void WebServer::installRoutes() {
   });
 
   s.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
-    std::string path = req.path == "/" ? "/index.html" : req.path;
-    const WebAsset* asset = req.path == "/index.html" ? nullptr : findWebAsset(path);
+    const WebAsset* asset = pageFile(req.path);
     if (!asset) {
       refuse(res, 404, "not found");
       return;
     }
+    std::string path = asset->path;
     if (path == "/index.html") res.set_header("Content-Security-Policy", kPagePolicy);
     res.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size,
                     webAssetType(path));
@@ -258,21 +277,24 @@ void WebServer::start() {
   limits.workers = limits_.workers;
   limits.pendingRequests = limits_.pendingRequests;
   limits.openConnections = limits_.openConnections;
+  limits.trustedConnections = limits_.trustedConnections;
+  limits.strangerWorkers = limits_.strangerWorkers;
   limits.maxHeadBytes = limits_.maxHeaderBytes;
   limits.idleTimeout = std::chrono::milliseconds(limits_.idleMillis);
   std::size_t maxHead = limits_.maxHeaderBytes, maxBody = limits_.maxBodyBytes;
   std::chrono::milliseconds io = std::chrono::seconds(limits_.ioSeconds);
-  gate_ = std::make_unique<ConnectionGate>(limits, [gated, maxHead, maxBody, io](Connection& c) {
-    return gated->serveOne(c, maxHead, maxBody, io);
-  });
+  gate_ = std::make_unique<ConnectionGate>(
+      limits,
+      [gated, maxHead, maxBody, io](Connection& c) { return gated->serveOne(c, maxHead, maxBody, io); },
+      [token = guard_.token](std::string_view head) { return guard::headShowsToken(head, token); });
   gated->useGate(gate_.get());
   thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
 void WebServer::stop() {
   if (server_) server_->stop();
+  if (gate_) gate_->stop(); /* also releases an accept that waits for the gate */
   if (thread_.joinable()) thread_.join();
-  if (gate_) gate_->stop();
 }
 
 }  // namespace lumeno

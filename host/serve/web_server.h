@@ -21,7 +21,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace lumeno {
 
@@ -30,7 +32,11 @@ class ConnectionGate;
 struct ServerLimits {
   std::size_t workers = 8;          /* requests handled at once */
   std::size_t pendingRequests = 32; /* whole requests waiting for a worker */
-  std::size_t openConnections = 64; /* connections waiting for a request */
+  std::size_t openConnections = 64; /* connections without the token waiting for a request */
+  std::size_t trustedConnections = 32; /* connections that showed the token, waiting */
+  /* Workers that may serve requests without the token at once: with the
+  ** long polls, this leaves a worker for the page's input. */
+  std::size_t strangerWorkers = 3;
   std::size_t longPolls = 4;        /* tabs waiting for a change at once */
   std::size_t maxBodyBytes = 16 * 1024;
   std::size_t maxHeaderBytes = 16 * 1024; /* request line and headers */
@@ -54,6 +60,8 @@ class WebServer {
 
  private:
   void installRoutes();
+  /* Runs the guard on a request; on refusal fills in the answer. */
+  bool admits(const httplib::Request& req, httplib::Response& res) const;
 
   PublishedState& state_;
   InputQueue& queue_;
