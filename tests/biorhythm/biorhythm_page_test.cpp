@@ -66,20 +66,12 @@ Bytes record(int32_t year, int32_t month, int32_t day) {
   return out;
 }
 
-const nlohmann::json& control(const nlohmann::json& snapshot, int id) {
-  for (const auto& w : snapshot["dialogs"][0]["windows"])
-    if (w["id"] == id) return w;
-  static const nlohmann::json none;
-  ADD_FAILURE() << "no control " << id;
-  return none;
-}
-
 /* The birthday as the page shows it: the year field and the list positions. */
 void expectBirthdayShown(const nlohmann::json& snapshot, const std::string& year, int month,
                          int day) {
-  EXPECT_EQ(control(snapshot, 1010)["text"], year);
-  EXPECT_EQ(control(snapshot, 1011)["selection"], month - 1);
-  EXPECT_EQ(control(snapshot, 1012)["selection"], day - 1);
+  EXPECT_EQ(pageControl(snapshot, 1010)["text"], year);
+  EXPECT_EQ(pageControl(snapshot, 1011)["selection"], month - 1);
+  EXPECT_EQ(pageControl(snapshot, 1012)["selection"], day - 1);
 }
 
 struct Shown {
@@ -89,8 +81,8 @@ struct Shown {
 
 Shown cycles(const nlohmann::json& snapshot) {
   Shown s;
-  for (int id : {1016, 1017, 1018}) s.texts.push_back(control(snapshot, id)["text"]);
-  for (int id : {1007, 1008, 1009}) s.bars.push_back(control(snapshot, id)["position"]);
+  for (int id : {1016, 1017, 1018}) s.texts.push_back(pageControl(snapshot, id)["text"]);
+  for (int id : {1007, 1008, 1009}) s.bars.push_back(pageControl(snapshot, id)["position"]);
   return s;
 }
 
@@ -132,28 +124,28 @@ TEST_F(BiorhythmPage, OpeningFor26October2007) {
   EXPECT_EQ(labels,
             (std::vector<std::string>{"智力", "体力", "情绪", "今日人体生理曲线", "生日", "今日"}));
   for (int id : {1016, 1017, 1018})
-    EXPECT_EQ(control(snapshot, id)["style"].get<uint32_t>() & 3, 2u);
+    EXPECT_EQ(pageControl(snapshot, id)["style"].get<uint32_t>() & 3, 2u);
   for (int id : {1007, 1008, 1009})
-    EXPECT_EQ(control(snapshot, id)["range"], nlohmann::json({0, 100}));
+    EXPECT_EQ(pageControl(snapshot, id)["range"], nlohmann::json({0, 100}));
 
-  const nlohmann::json& birthYears = control(snapshot, 1010);
+  const nlohmann::json& birthYears = pageControl(snapshot, 1010);
   EXPECT_EQ(birthYears["items"], nlohmann::json(numbers(1907, 2006, "")));
   EXPECT_EQ(birthYears["selection"], -1);
   EXPECT_EQ(birthYears["text"], "1980");
   EXPECT_EQ(birthYears["editable"], true);
-  const nlohmann::json& shownYears = control(snapshot, 1013);
+  const nlohmann::json& shownYears = pageControl(snapshot, 1013);
   EXPECT_EQ(shownYears["items"], nlohmann::json(numbers(1957, 2056, "")));
   EXPECT_EQ(shownYears["selection"], -1);
   EXPECT_EQ(shownYears["text"], "2007");
   EXPECT_EQ(shownYears["editable"], true);
   for (int id : {1011, 1014})
-    EXPECT_EQ(control(snapshot, id)["items"], nlohmann::json(numbers(1, 12, "月")));
+    EXPECT_EQ(pageControl(snapshot, id)["items"], nlohmann::json(numbers(1, 12, "月")));
   for (int id : {1012, 1015})
-    EXPECT_EQ(control(snapshot, id)["items"], nlohmann::json(numbers(1, 31, "日")));
-  EXPECT_EQ(control(snapshot, 1011)["selection"], 10);
-  EXPECT_EQ(control(snapshot, 1012)["selection"], 29);
-  EXPECT_EQ(control(snapshot, 1014)["selection"], 9);
-  EXPECT_EQ(control(snapshot, 1015)["selection"], 25);
+    EXPECT_EQ(pageControl(snapshot, id)["items"], nlohmann::json(numbers(1, 31, "日")));
+  EXPECT_EQ(pageControl(snapshot, 1011)["selection"], 10);
+  EXPECT_EQ(pageControl(snapshot, 1012)["selection"], 29);
+  EXPECT_EQ(pageControl(snapshot, 1014)["selection"], 9);
+  EXPECT_EQ(pageControl(snapshot, 1015)["selection"], 25);
   EXPECT_EQ(r.ofType("result").at(0)["showDay"], 40002);
 }
 
@@ -198,7 +190,7 @@ TEST_F(BiorhythmPage, CyclesForBirthdayAndShownDay) {
   }
   /* The lists keep showing what was chosen: 31日 stays. */
   LumenoRun r = run("--date 2007-10-26", chooseDates({2007, 2, 31}, {2007, 3, 1}));
-  EXPECT_EQ(control(r.ofType("snapshot").at(0), 1012)["selection"], 30);
+  EXPECT_EQ(pageControl(r.ofType("snapshot").at(0), 1012)["selection"], 30);
   EXPECT_EQ(readSave(), record(2007, 2, 28)) << "saved as clamped";
 }
 
@@ -251,17 +243,17 @@ TEST_F(BiorhythmPage, HostDatesAtTheEdgesOfTheRange) {
   LumenoRun r = run("--date 2147483647-10-26", "snapshot\nok\n");
   ASSERT_EQ(r.status, 0);
   nlohmann::json s = r.ofType("snapshot").at(0);
-  EXPECT_EQ(control(s, 1013)["items"], nlohmann::json(numbers(2147483597, 2147483647, "")));
-  EXPECT_EQ(control(s, 1010)["items"], nlohmann::json(numbers(2147483547, 2147483646, "")));
+  EXPECT_EQ(pageControl(s, 1013)["items"], nlohmann::json(numbers(2147483597, 2147483647, "")));
+  EXPECT_EQ(pageControl(s, 1010)["items"], nlohmann::json(numbers(2147483547, 2147483646, "")));
   EXPECT_EQ(cycles(s).texts, (std::vector<std::string>{"-38.01%", "25.70%", "-94.02%"}));
 
   r = run("--date -2147483648-13-0", "snapshot\nok\n");
   ASSERT_EQ(r.status, 0);
   s = r.ofType("snapshot").at(0);
-  EXPECT_TRUE(control(s, 1010)["items"].empty());
-  EXPECT_EQ(control(s, 1013)["items"], nlohmann::json(numbers(-2147483648LL, -2147483599LL, "")));
-  EXPECT_EQ(control(s, 1014)["selection"], -1);
-  EXPECT_EQ(control(s, 1015)["selection"], -1);
+  EXPECT_TRUE(pageControl(s, 1010)["items"].empty());
+  EXPECT_EQ(pageControl(s, 1013)["items"], nlohmann::json(numbers(-2147483648LL, -2147483599LL, "")));
+  EXPECT_EQ(pageControl(s, 1014)["selection"], -1);
+  EXPECT_EQ(pageControl(s, 1015)["selection"], -1);
   EXPECT_EQ(cycles(s).texts, (std::vector<std::string>{"-100.00%", "-100.00%", "-100.00%"}));
 
   /* Month 13 and day 0 select nothing and count as January 1st. */
@@ -354,14 +346,14 @@ TEST_F(BiorhythmPage, FailedSaveIsSilentAndKeepsTheOldFile) {
     EXPECT_EQ(readSave(), record(1990, 5, 15)) << fault;
     EXPECT_FALSE(fs::exists(savePath().string() + ".new")) << fault;
     /* The next visit reads the old file again. */
-    EXPECT_EQ(control(r.ofType("snapshot").at(0), 1011)["selection"], 4) << fault;
+    EXPECT_EQ(pageControl(r.ofType("snapshot").at(0), 1011)["selection"], 4) << fault;
   }
   /* Without a file, a failed save keeps the birthday for the next visit. */
   fs::remove(savePath());
   LumenoRun r = run("--date 2007-10-26 --fault write:LM_BioRhythm.sav",
                     "select 1011 6\nsoftkey left\nvisit 2007-10-26\nsnapshot\nsoftkey left\n");
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(control(r.ofType("snapshot").at(0), 1011)["selection"], 6);
+  EXPECT_EQ(pageControl(r.ofType("snapshot").at(0), 1011)["selection"], 6);
   EXPECT_EQ(readSave(), record(1980, 7, 30)) << "the fault hit the first save only";
 }
 

@@ -25,14 +25,6 @@ using pf::trace::utf8;
 std::string title(int index) { return utf8(natalNoteTable[index].title); }
 std::string note(int index) { return utf8(natalNoteTable[index].text); }
 
-/* The page's control `id` in a snapshot. */
-nlohmann::json control(const nlohmann::json& snapshot, int id) {
-  for (const auto& w : snapshot["dialogs"][0]["windows"])
-    if (w["id"] == id) return w;
-  ADD_FAILURE() << "no control " << id;
-  return nlohmann::json::object();
-}
-
 /* The texts that controls of the page were given, in order (--trace). */
 std::vector<std::string> textsOf(const LumenoRun& run, int id) {
   std::vector<std::string> texts;
@@ -57,20 +49,20 @@ TEST(NatalNotesPage, OpensOnTheHostsDayAndShowsItsNoteOnlyOnShow) {
   EXPECT_EQ(opened["dialogs"][0]["title"], "生日密码");
   EXPECT_EQ(opened["dialogs"][0]["softKeys"][0]["caption"], "返回");
   EXPECT_EQ(opened["dialogs"][0]["softKeys"][1]["caption"], "关于");
-  EXPECT_EQ(control(opened, kCaption)["text"], kInvitation);
-  EXPECT_EQ(control(opened, kText)["text"], "") << "no note before 显示";
-  EXPECT_EQ(control(opened, kShow)["text"], "显示");
+  EXPECT_EQ(pageControl(opened, kCaption)["text"], kInvitation);
+  EXPECT_EQ(pageControl(opened, kText)["text"], "") << "no note before 显示";
+  EXPECT_EQ(pageControl(opened, kShow)["text"], "显示");
   nlohmann::json months = nlohmann::json::array(), days = nlohmann::json::array();
   for (int m = 1; m <= 12; ++m) months.push_back(std::to_string(m) + "月");
   for (int d = 1; d <= 31; ++d) days.push_back(std::to_string(d));
-  EXPECT_EQ(control(opened, kMonths)["items"], months);
-  EXPECT_EQ(control(opened, kDays)["items"], days) << "31 days whatever the month";
-  EXPECT_EQ(control(opened, kMonths)["selection"], 1);
-  EXPECT_EQ(control(opened, kDays)["selection"], 28);
+  EXPECT_EQ(pageControl(opened, kMonths)["items"], months);
+  EXPECT_EQ(pageControl(opened, kDays)["items"], days) << "31 days whatever the month";
+  EXPECT_EQ(pageControl(opened, kMonths)["selection"], 1);
+  EXPECT_EQ(pageControl(opened, kDays)["selection"], 28);
 
   const auto& shown = snapshots[1];
-  EXPECT_EQ(control(shown, kCaption)["text"], title(59));
-  EXPECT_EQ(control(shown, kText)["text"], note(59));
+  EXPECT_EQ(pageControl(shown, kCaption)["text"], title(59));
+  EXPECT_EQ(pageControl(shown, kText)["text"], note(59));
   EXPECT_EQ(title(59).rfind("2月29日", 0), 0u);
 
   auto boxes = run.ofType("messageBox");
@@ -106,12 +98,12 @@ TEST(NatalNotesPage, ListChoicesReduceTheDayAtOnceAndShowSelectsWhatIsInForce) {
     ASSERT_EQ(run.status, 0) << c.date << " " << c.choices;
     auto snapshots = run.ofType("snapshot");
     ASSERT_EQ(snapshots.size(), 2u);
-    EXPECT_EQ(control(snapshots[0], kDays)["selection"], c.dayListBefore) << c.date << " " << c.choices;
-    EXPECT_EQ(control(snapshots[1], kMonths)["selection"], c.month - 1) << c.date << " " << c.choices;
-    EXPECT_EQ(control(snapshots[1], kDays)["selection"], c.day - 1) << c.date << " " << c.choices;
+    EXPECT_EQ(pageControl(snapshots[0], kDays)["selection"], c.dayListBefore) << c.date << " " << c.choices;
+    EXPECT_EQ(pageControl(snapshots[1], kMonths)["selection"], c.month - 1) << c.date << " " << c.choices;
+    EXPECT_EQ(pageControl(snapshots[1], kDays)["selection"], c.day - 1) << c.date << " " << c.choices;
     const int index = indexOf(c.month, c.day);
-    EXPECT_EQ(control(snapshots[1], kCaption)["text"], title(index)) << c.date << " " << c.choices;
-    EXPECT_EQ(control(snapshots[1], kText)["text"], note(index)) << c.date << " " << c.choices;
+    EXPECT_EQ(pageControl(snapshots[1], kCaption)["text"], title(index)) << c.date << " " << c.choices;
+    EXPECT_EQ(pageControl(snapshots[1], kText)["text"], note(index)) << c.date << " " << c.choices;
     EXPECT_EQ(run.ofType("result").at(0)["showDay"], 40002);
   }
 }
@@ -122,8 +114,8 @@ TEST(NatalNotesPage, TheYearPlaysNoPart) {
                               "click 1008\nsnapshot\nsoftkey left\n");
     ASSERT_EQ(run.status, 0) << year;
     const auto shown = run.ofType("snapshot").at(0);
-    EXPECT_EQ(control(shown, kCaption)["text"], title(0)) << year;
-    EXPECT_EQ(control(shown, kText)["text"], note(0)) << year;
+    EXPECT_EQ(pageControl(shown, kCaption)["text"], title(0)) << year;
+    EXPECT_EQ(pageControl(shown, kText)["text"], note(0)) << year;
   }
 }
 
@@ -136,7 +128,7 @@ TEST(NatalNotesPage, EveryShowWaitsThenShowsTheNoteAndReplacesEdits) {
             (std::vector<std::string>{kWaiting, note(oct26), "改过的文字", kWaiting, note(oct26)}));
   EXPECT_EQ(textsOf(run, kCaption), std::vector<std::string>{title(oct26)})
       << "the caption is set once: the second show sets the same title";
-  EXPECT_EQ(control(run.ofType("snapshot").at(0), kText)["text"], note(oct26));
+  EXPECT_EQ(pageControl(run.ofType("snapshot").at(0), kText)["text"], note(oct26));
 }
 
 TEST(NatalNotesPage, HostDayThatIsNoDayOfTheTableShowsTheLoadMessage) {
@@ -144,12 +136,12 @@ TEST(NatalNotesPage, HostDayThatIsNoDayOfTheTableShowsTheLoadMessage) {
                             "snapshot\nclick 1008\nsnapshot\nsoftkey left\n");
   ASSERT_EQ(run.status, 0);
   auto snapshots = run.ofType("snapshot");
-  EXPECT_EQ(control(snapshots[0], kMonths)["selection"], 3);
-  EXPECT_EQ(control(snapshots[0], kDays)["selection"], 30) << "opens on 4月 and 31 as given";
-  const std::string text = control(snapshots[1], kText)["text"];
+  EXPECT_EQ(pageControl(snapshots[0], kMonths)["selection"], 3);
+  EXPECT_EQ(pageControl(snapshots[0], kDays)["selection"], 30) << "opens on 4月 and 31 as given";
+  const std::string text = pageControl(snapshots[1], kText)["text"];
   EXPECT_EQ(text.rfind(kLoadError, 0), 0u);
   EXPECT_NE(text.find('@', kLoadError.size()), std::string::npos) << "an address follows";
-  EXPECT_EQ(control(snapshots[1], kCaption)["text"], kInvitation) << "the caption stays";
+  EXPECT_EQ(pageControl(snapshots[1], kCaption)["text"], kInvitation) << "the caption stays";
 }
 
 /* Host months and days that no list entry shows: nothing indexes outside
@@ -188,18 +180,18 @@ TEST(NatalNotesPage, HostValuesOutsideTheListsNeverIndexOutsideAndWaitForAChoice
     ASSERT_EQ(run.status, 0) << c.date;
     auto snapshots = run.ofType("snapshot");
     ASSERT_EQ(snapshots.size(), 3u) << c.date;
-    EXPECT_EQ(control(snapshots[0], kMonths)["selection"], c.monthList) << c.date;
-    EXPECT_EQ(control(snapshots[0], kDays)["selection"], c.dayList) << c.date;
-    const std::string waiting = control(snapshots[1], kText)["text"];
+    EXPECT_EQ(pageControl(snapshots[0], kMonths)["selection"], c.monthList) << c.date;
+    EXPECT_EQ(pageControl(snapshots[0], kDays)["selection"], c.dayList) << c.date;
+    const std::string waiting = pageControl(snapshots[1], kText)["text"];
     EXPECT_EQ(waiting.rfind(kLoadError, 0), 0u) << c.date;
-    EXPECT_EQ(control(snapshots[1], kCaption)["text"], kInvitation) << c.date;
-    EXPECT_EQ(control(snapshots[1], kMonths)["selection"], c.monthList) << c.date;
-    EXPECT_EQ(control(snapshots[1], kDays)["selection"], c.dayList) << c.date;
+    EXPECT_EQ(pageControl(snapshots[1], kCaption)["text"], kInvitation) << c.date;
+    EXPECT_EQ(pageControl(snapshots[1], kMonths)["selection"], c.monthList) << c.date;
+    EXPECT_EQ(pageControl(snapshots[1], kDays)["selection"], c.dayList) << c.date;
     const int index = indexOf(c.month, c.day);
-    EXPECT_EQ(control(snapshots[2], kCaption)["text"], title(index)) << c.date;
-    EXPECT_EQ(control(snapshots[2], kText)["text"], note(index)) << c.date;
-    EXPECT_EQ(control(snapshots[2], kMonths)["selection"], c.month - 1) << c.date;
-    EXPECT_EQ(control(snapshots[2], kDays)["selection"], c.day - 1) << c.date;
+    EXPECT_EQ(pageControl(snapshots[2], kCaption)["text"], title(index)) << c.date;
+    EXPECT_EQ(pageControl(snapshots[2], kText)["text"], note(index)) << c.date;
+    EXPECT_EQ(pageControl(snapshots[2], kMonths)["selection"], c.month - 1) << c.date;
+    EXPECT_EQ(pageControl(snapshots[2], kDays)["selection"], c.day - 1) << c.date;
   }
 }
 
@@ -232,15 +224,15 @@ TEST(NatalNotesPage, LayoutScalesWithTheScreenFromTheFirstVisitOn) {
       const int w = client[2].get<int>() - client[0].get<int>();
       const int h = client[3].get<int>() - client[1].get<int>();
       for (const auto& [id, rect] : layout(w, h, c.factor))
-        EXPECT_EQ(control(snapshot, id)["rect"], rect) << c.screen << " control " << id;
+        EXPECT_EQ(pageControl(snapshot, id)["rect"], rect) << c.screen << " control " << id;
     }
   }
   /* The figures on the usual page of 240 x 268. */
   LumenoRun usual = runLumeno("LM_natalNotes --date 2007-5-5", "snapshot\nsoftkey left\n");
   const auto page = usual.ofType("snapshot").at(0);
   EXPECT_EQ(page["dialogs"][0]["client"], nlohmann::json({0, 0, 240, 268}));
-  EXPECT_EQ(control(page, kCaption)["rect"], nlohmann::json({0, 0, 240, 18}));
-  EXPECT_EQ(control(page, kShow)["rect"], nlohmann::json({140, 245, 180, 265}));
+  EXPECT_EQ(pageControl(page, kCaption)["rect"], nlohmann::json({0, 0, 240, 18}));
+  EXPECT_EQ(pageControl(page, kShow)["rect"], nlohmann::json({140, 245, 180, 265}));
 }
 
 /* Every entry of the table through the lists, in calendar order: the

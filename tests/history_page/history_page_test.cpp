@@ -59,19 +59,13 @@ std::string stripWithoutCount(int month, int day) {
 
 const json& page(const json& snapshot) { return snapshot["dialogs"][0]; }
 
-/* The page's control with this id (the HTML viewer has id 0). */
-json control(const json& snapshot, int id) {
-  for (const json& w : page(snapshot)["windows"])
-    if (w["id"] == id && w["class"] != "DISPLAYCLASS") return w;
-  return nullptr;
-}
 json viewer(const json& snapshot) {
   for (const json& w : page(snapshot)["windows"])
     if (w["class"] == "DISPLAYCLASS") return w;
   return nullptr;
 }
 std::vector<std::string> rows(const json& snapshot) {
-  return control(snapshot, 1007)["items"].get<std::vector<std::string>>();
+  return pageControl(snapshot, 1007)["items"].get<std::vector<std::string>>();
 }
 
 LumenoRun run(const std::string& options, const std::string& script) {
@@ -111,7 +105,7 @@ TEST(HistoryPage, PageTemplateAndTheHostDatesList) {
       {"caption":"返回","command":40008,"hidden":false,"popup":false},
       {"caption":"菜单","command":40009,"hidden":false,"popup":true}])"));
     int w = p["client"][2], h = p["client"][3];
-    const json title = control(s, 1011), edit = control(s, 1005), list = control(s, 1007);
+    const json title = pageControl(s, 1011), edit = pageControl(s, 1005), list = pageControl(s, 1007);
     EXPECT_EQ(title["class"], "STATIC");
     EXPECT_EQ(title["text"], strip(month, day, shipped().rows(month, day).size()));
     EXPECT_EQ(title["rect"], json({0, 0, w, 15 * factor}));
@@ -154,10 +148,10 @@ TEST(HistoryPage, RightWalksEveryDayOfTheCycleAsTheIndexLists) {
     auto [m, d] = cycle[i];
     SCOPED_TRACE(std::to_string(m) + "/" + std::to_string(d));
     std::vector<std::string> want = shipped().rows(m, d);
-    EXPECT_EQ(control(snapshots[i], 1011)["text"], strip(m, d, want.size()));
+    EXPECT_EQ(pageControl(snapshots[i], 1011)["text"], strip(m, d, want.size()));
     EXPECT_EQ(rows(snapshots[i]), want);
-    EXPECT_EQ(control(snapshots[i], 1007)["selection"], want.empty() ? -1 : 0);
-    EXPECT_TRUE(control(snapshots[i], 1007)["focused"]);
+    EXPECT_EQ(pageControl(snapshots[i], 1007)["selection"], want.empty() ? -1 : 0);
+    EXPECT_TRUE(pageControl(snapshots[i], 1007)["focused"]);
     nonEmptyDays += !want.empty();
   }
   EXPECT_GT(nonEmptyDays, 300u) << "the shipped data covers the year";
@@ -192,7 +186,7 @@ TEST(HistoryPage, ClampsAreStoredAndStepsGoFromThere) {
     ASSERT_EQ(snapshots.size(), c.shown.size());
     for (size_t i = 0; i < snapshots.size(); ++i) {
       auto [m, d] = c.shown[i];
-      EXPECT_EQ(control(snapshots[i], 1011)["text"], strip(m, d, shipped().rows(m, d).size()));
+      EXPECT_EQ(pageControl(snapshots[i], 1011)["text"], strip(m, d, shipped().rows(m, d).size()));
       EXPECT_EQ(rows(snapshots[i]), shipped().rows(m, d));
     }
   }
@@ -246,10 +240,10 @@ TEST(HistoryPage, MenuInItsOrderGreyedByPositionOnTheEventPage) {
   EXPECT_EQ(onPage[8]["checked"], true);
 
   /* Sent directly, the list's commands do nothing on the event page. */
-  EXPECT_FALSE(control(snapshots[2], 1007)["visible"]);
+  EXPECT_FALSE(pageControl(snapshots[2], 1007)["visible"]);
   EXPECT_TRUE(viewer(snapshots[2])["visible"]);
   EXPECT_EQ(rows(snapshots[2]), shipped().rows(10, 1));
-  EXPECT_EQ(control(snapshots[3], 1011)["text"], stripWithoutCount(10, 1));
+  EXPECT_EQ(pageControl(snapshots[3], 1011)["text"], stripWithoutCount(10, 1));
   EXPECT_EQ(results(r), std::vector<int>{40008});
 }
 
@@ -282,8 +276,8 @@ TEST(HistoryPage, CommandOneInItsThreeForms) {
     ASSERT_EQ(r.status, 0);
     auto snapshots = r.ofType("snapshot");
     if (!snapshots.empty()) {
-      EXPECT_EQ(control(snapshots[0], 1007)["visible"], c.listShown);
-      EXPECT_EQ(control(snapshots[0], 1011)["visible"], c.listShown);
+      EXPECT_EQ(pageControl(snapshots[0], 1007)["visible"], c.listShown);
+      EXPECT_EQ(pageControl(snapshots[0], 1011)["visible"], c.listShown);
     }
     EXPECT_EQ(results(r), c.results);
     EXPECT_TRUE(r.ofType("result").back()["windows"].empty());
@@ -301,16 +295,16 @@ TEST(HistoryPage, TapUpDownAndBackKeepTheRowsAndTheSelection) {
   ASSERT_EQ(r.status, 0);
   auto snapshots = r.ofType("snapshot");
   ASSERT_EQ(snapshots.size(), 3u);
-  EXPECT_EQ(control(snapshots[0], 1007)["selection"], 2);
+  EXPECT_EQ(pageControl(snapshots[0], 1007)["selection"], 2);
   EXPECT_EQ(viewer(snapshots[1])["html"], htmlPage(want[2], bodyOf(shippedData(), entries[2])));
-  const json list = control(snapshots[2], 1007);
+  const json list = pageControl(snapshots[2], 1007);
   EXPECT_TRUE(list["visible"]);
   EXPECT_TRUE(list["focused"]);
-  EXPECT_EQ(list["hwnd"], control(snapshots[0], 1007)["hwnd"]);
+  EXPECT_EQ(list["hwnd"], pageControl(snapshots[0], 1007)["hwnd"]);
   EXPECT_EQ(rows(snapshots[2]), want);
   EXPECT_EQ(list["selection"], 2);
-  EXPECT_EQ(control(snapshots[2], 1011)["text"], stripWithoutCount(month, day));
-  EXPECT_TRUE(control(snapshots[2], 1011)["visible"]);
+  EXPECT_EQ(pageControl(snapshots[2], 1011)["text"], stripWithoutCount(month, day));
+  EXPECT_TRUE(pageControl(snapshots[2], 1011)["visible"]);
   EXPECT_FALSE(viewer(snapshots[2])["visible"]);
   EXPECT_EQ(results(r), std::vector<int>{40008});
 }
@@ -336,17 +330,17 @@ TEST(HistoryPage, EventPageInBothFormsAndTogglingOnThePage) {
   EXPECT_TRUE(html["visible"]);
   EXPECT_TRUE(html["focused"]);
   EXPECT_EQ(html["rect"], client);
-  EXPECT_FALSE(control(snapshots[0], 1005)["visible"]);
-  EXPECT_EQ(control(snapshots[0], 1005)["text"], loaded) << "the byte count goes to the hidden edit";
+  EXPECT_FALSE(pageControl(snapshots[0], 1005)["visible"]);
+  EXPECT_EQ(pageControl(snapshots[0], 1005)["text"], loaded) << "the byte count goes to the hidden edit";
 
   /* Switched to text on the page: the viewer is hidden, the edit shows the event. */
-  const json edit = control(snapshots[1], 1005);
+  const json edit = pageControl(snapshots[1], 1005);
   EXPECT_EQ(edit["text"], want[1] + "\r\n" + body);
   EXPECT_TRUE(edit["visible"]);
   EXPECT_TRUE(edit["focused"]);
   EXPECT_EQ(edit["rect"], client);
   EXPECT_FALSE(viewer(snapshots[1])["visible"]);
-  EXPECT_FALSE(control(snapshots[1], 1007)["visible"]);
+  EXPECT_FALSE(pageControl(snapshots[1], 1007)["visible"]);
   EXPECT_EQ(snapshots[2]["menu"]["items"][8]["checked"], false);
 
   /* And back to HTML: the same viewer, the record read again, the document not doubled. */
@@ -355,7 +349,7 @@ TEST(HistoryPage, EventPageInBothFormsAndTogglingOnThePage) {
   EXPECT_EQ(again["html"], htmlPage(want[1], body));
   EXPECT_GT(again["revision"].get<int>(), html["revision"].get<int>());
   EXPECT_TRUE(again["visible"]);
-  EXPECT_FALSE(control(snapshots[3], 1005)["visible"]);
+  EXPECT_FALSE(pageControl(snapshots[3], 1005)["visible"]);
 
   /* The edit control's texts while the text form loads. */
   std::vector<std::string> editTexts;
@@ -374,16 +368,16 @@ TEST(HistoryPage, HtmlViewIsKeptBetweenVisitsAndToggledInTheListOnlyMarked) {
   auto snapshots = r.ofType("snapshot");
   ASSERT_EQ(snapshots.size(), 4u);
   EXPECT_EQ(viewer(snapshots[0]), nullptr);
-  EXPECT_TRUE(control(snapshots[0], 1007)["visible"]);
+  EXPECT_TRUE(pageControl(snapshots[0], 1007)["visible"]);
   EXPECT_EQ(snapshots[1]["menu"]["items"][8]["checked"], false);
   EXPECT_EQ(snapshots[2]["menu"]["items"][8]["checked"], false) << "kept by the next visit";
-  EXPECT_EQ(control(snapshots[3], 1011)["visible"], false);
-  EXPECT_TRUE(control(snapshots[3], 1005)["visible"]);
+  EXPECT_EQ(pageControl(snapshots[3], 1011)["visible"], false);
+  EXPECT_TRUE(pageControl(snapshots[3], 1005)["visible"]);
   EXPECT_EQ(viewer(snapshots[3]), nullptr);
   std::vector<Entry> entries;
   std::vector<std::string> want = shipped().rows(10, 2, &entries);
   ASSERT_FALSE(want.empty());
-  EXPECT_EQ(control(snapshots[3], 1005)["text"],
+  EXPECT_EQ(pageControl(snapshots[3], 1005)["text"],
             want[0] + "\r\n" + bodyOf(shippedData(), entries[0]))
       << "the second visit starts on its own date";
   EXPECT_EQ(results(r), (std::vector<int>{40008, 40008}));
@@ -417,7 +411,7 @@ TEST(HistoryPage, AboutCountsEveryEntryOfTheIndex) {
   ASSERT_EQ(boxes.size(), 2u);
   expectAbout(boxes[0], shipped().entries.size());
   expectAbout(boxes[1], shipped().entries.size());
-  EXPECT_FALSE(control(shippedRun.ofType("snapshot").at(0), 1007)["visible"]) << "still on the page";
+  EXPECT_FALSE(pageControl(shippedRun.ofType("snapshot").at(0), 1007)["visible"]) << "still on the page";
 
   DeviceRoot root;
   root.write({{19000301, "甲", "a\r\n"}, {19010301, "", "b\r\n"}, {19020301, "乙", "c\r\n"}});
@@ -441,9 +435,9 @@ TEST(HistoryPage, UntitledEntriesHaveNoRowAndDoNotShiftTheEvents) {
   auto snapshots = r.ofType("snapshot");
   ASSERT_EQ(snapshots.size(), 3u);
   EXPECT_EQ(rows(snapshots[0]), (std::vector<std::string>{"(1900)甲事", "(1902)乙事", "(1904)丙事"}));
-  EXPECT_EQ(control(snapshots[0], 1011)["text"], strip(3, 1, 3));
-  EXPECT_EQ(control(snapshots[1], 1005)["text"], "(1902)乙事\r\n乙的正文\r\n");
-  EXPECT_EQ(control(snapshots[2], 1005)["text"], "(1904)丙事\r\n丙的正文\r\n");
+  EXPECT_EQ(pageControl(snapshots[0], 1011)["text"], strip(3, 1, 3));
+  EXPECT_EQ(pageControl(snapshots[1], 1005)["text"], "(1902)乙事\r\n乙的正文\r\n");
+  EXPECT_EQ(pageControl(snapshots[2], 1005)["text"], "(1904)丙事\r\n丙的正文\r\n");
 }
 
 /* A data file written byte for byte, with an index over it. */
@@ -473,7 +467,7 @@ BothForms eventInBothForms(const std::string& options, int row = 0) {
     ADD_FAILURE() << "the run failed: " << options;
     return {};
   }
-  return {viewer(snapshots[0])["html"], control(snapshots[1], 1005)["text"]};
+  return {viewer(snapshots[0])["html"], pageControl(snapshots[1], 1005)["text"]};
 }
 
 TEST(HistoryPage, LongestTitleKeepsItsWholeRow) {
@@ -518,11 +512,11 @@ TEST(HistoryPage, EmptyDayOpensAPageHoldingOnlyTheHint) {
     ASSERT_EQ(r.status, 0);
     auto snapshots = r.ofType("snapshot");
     ASSERT_EQ(snapshots.size(), 3u);
-    EXPECT_EQ(control(snapshots[0], 1011)["text"], strip(3, 2, 0));
+    EXPECT_EQ(pageControl(snapshots[0], 1011)["text"], strip(3, 2, 0));
     EXPECT_TRUE(rows(snapshots[0]).empty());
-    EXPECT_EQ(control(snapshots[0], 1007)["selection"], -1);
+    EXPECT_EQ(pageControl(snapshots[0], 1007)["selection"], -1);
     EXPECT_EQ(viewer(snapshots[1])["html"], htmlPage("", kHint));
-    EXPECT_EQ(control(snapshots[2], 1005)["text"], kHint);
+    EXPECT_EQ(pageControl(snapshots[2], 1005)["text"], kHint);
     EXPECT_EQ(results(r), std::vector<int>{40008});
   }
 }
@@ -610,7 +604,7 @@ TEST(HistoryPage, DamagedIndexesRefuseOrDegradeButNeverCrash) {
     auto snapshots = r.ofType("snapshot");
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(rows(snapshots[0]), c.rows);
-    EXPECT_EQ(control(snapshots[1], 1005)["text"], c.secondRowText);
+    EXPECT_EQ(pageControl(snapshots[1], 1005)["text"], c.secondRowText);
   }
 }
 
@@ -652,12 +646,12 @@ TEST(HistoryPage, ViewerThatCannotBeMadeLeavesAnEmptyPageAndIsTriedAgain) {
   auto snapshots = r.ofType("snapshot");
   ASSERT_EQ(snapshots.size(), 3u);
   EXPECT_EQ(viewer(snapshots[0]), nullptr);
-  for (int id : {1011, 1005, 1007}) EXPECT_FALSE(control(snapshots[0], id)["visible"]) << id;
-  EXPECT_TRUE(control(snapshots[1], 1007)["visible"]) << "Back returns to the list";
+  for (int id : {1011, 1005, 1007}) EXPECT_FALSE(pageControl(snapshots[0], id)["visible"]) << id;
+  EXPECT_TRUE(pageControl(snapshots[1], 1007)["visible"]) << "Back returns to the list";
   /* Switched to text, the same event shows in the edit control. */
   std::vector<Entry> entries;
   std::vector<std::string> want = shipped().rows(10, 1, &entries);
-  EXPECT_EQ(control(snapshots[2], 1005)["text"], want[0] + "\r\n" + bodyOf(shippedData(), entries[0]));
+  EXPECT_EQ(pageControl(snapshots[2], 1005)["text"], want[0] + "\r\n" + bodyOf(shippedData(), entries[0]));
   EXPECT_EQ(results(r), std::vector<int>{40008});
 }
 
@@ -669,7 +663,7 @@ TEST(HistoryPage, ViewerInitialisationFailedAtLoadStartsInTextForm) {
   auto snapshots = r.ofType("snapshot");
   ASSERT_EQ(snapshots.size(), 2u);
   EXPECT_EQ(snapshots[0]["menu"]["items"][8]["checked"], false);
-  EXPECT_TRUE(control(snapshots[1], 1005)["visible"]);
+  EXPECT_TRUE(pageControl(snapshots[1], 1005)["visible"]);
   EXPECT_EQ(viewer(snapshots[1]), nullptr);
   auto boxes = r.ofType("messageBox");
   ASSERT_EQ(boxes.size(), 1u) << "switched on, the viewer cannot be made";

@@ -31,6 +31,17 @@ struct LumenoRun {
   }
 };
 
+/* The control with this id among the windows of a snapshot's dialog (0:
+** the topmost), leaving out the HTML viewer (whose id is 0); null when the
+** dialog has none. */
+inline nlohmann::json pageControl(const nlohmann::json& snapshot, int id, size_t dialog = 0) {
+  const auto& dialogs = snapshot["dialogs"];
+  if (!dialogs.is_array() || dialog >= dialogs.size()) return nullptr;
+  for (const auto& w : dialogs[dialog]["windows"])
+    if (w["id"] == id && w["class"] != "DISPLAYCLASS") return w;
+  return nullptr;
+}
+
 inline LumenoRun runLumeno(const std::string& args, const std::string& script) {
   char path[] = "/tmp/lumeno-script-XXXXXX";
   int fd = mkstemp(path);

@@ -55,15 +55,8 @@ std::string pairBytes(int32_t home, int32_t visited) {
   return bytes;
 }
 
-/* The page's control `id` in a snapshot (null when it is missing). */
-nlohmann::json control(const nlohmann::json& snapshot, int id) {
-  for (const auto& w : snapshot["dialogs"][0]["windows"])
-    if (w["id"] == id) return w;
-  return nullptr;
-}
-
 std::string clockText(const nlohmann::json& snapshot) {
-  return control(snapshot, 1019).at("text").get<std::string>();
+  return pageControl(snapshot, 1019).at("text").get<std::string>();
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -74,8 +67,8 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 std::pair<int, int> selection(const nlohmann::json& snapshot) {
-  return {control(snapshot, 1007).at("selection").get<int>(),
-          control(snapshot, 1008).at("selection").get<int>()};
+  return {pageControl(snapshot, 1007).at("selection").get<int>(),
+          pageControl(snapshot, 1008).at("selection").get<int>()};
 }
 
 TEST(WorldClockPage, FirstVisitShowsBeijingAndSeattle) {
@@ -92,9 +85,9 @@ TEST(WorldClockPage, FirstVisitShowsBeijingAndSeattle) {
             "访问城市：\n[-8]西雅图(美国)\n2007-02-28(星期三)  18:15:30")
       << "the host's date plays no part";
   EXPECT_EQ(selection(snapshot), std::make_pair(222, 9));
-  EXPECT_EQ(control(snapshot, 1019)["style"].get<uint32_t>() & 3u, 1u) << "centred";
+  EXPECT_EQ(pageControl(snapshot, 1019)["style"].get<uint32_t>() & 3u, 1u) << "centred";
   for (int id : {1007, 1008}) {
-    nlohmann::json list = control(snapshot, id);
+    nlohmann::json list = pageControl(snapshot, id);
     ASSERT_EQ(list["items"].size(), 262u) << id;
     EXPECT_EQ(list["items"][0], "[+12]奥克兰(新西兰)");
     EXPECT_EQ(list["items"][62], "[-3:30]纽芬兰");
