@@ -17,18 +17,22 @@
 #include "pf/host/input.h"
 #include "serve/input_queue.h"
 #include "serve/published_state.h"
+#include "serve/replay_recorder.h"
 
 namespace lumeno {
 
 /* Longest HTML document handed to the browser; longer ones are cut. */
 constexpr std::size_t kMaxDocumentBytes = 256 * 1024;
-/* Longest typed text taken from the browser, in UTF-16 units, before the
-** control's own limit cuts it further. */
-constexpr std::size_t kMaxTypedUnits = 4096;
+
+struct SessionOptions {
+  PfWnd calendarWindow = PfWnd::none; /* placed again when the screen changes */
+  std::string pluginsFolder;          /* for replay scripts; empty: the default */
+};
 
 class DeviceSession : public pf::host::InputSource {
  public:
-  DeviceSession(std::vector<LoadedPlugin> plugins, InputQueue& queue, PublishedState& state);
+  DeviceSession(std::vector<LoadedPlugin> plugins, InputQueue& queue, PublishedState& state,
+                SessionOptions options);
   /* Serves the calendar and every page until the queue is closed. */
   void run();
 
@@ -43,14 +47,17 @@ class DeviceSession : public pf::host::InputSource {
   void publish();
   bool stale(const InputRequest& r) const;
   void openPage(InputRequest& r);
+  void changeScreen(InputRequest& r);
   /* Performs one input on the open page; nullopt when it was performed. */
-  std::optional<Refusal> perform(const nlohmann::json& action);
+  std::optional<Refusal> perform(const nlohmann::json& request);
   nlohmann::json buildState() const;
 
   std::vector<LoadedPlugin> plugins_;
   nlohmann::json pluginList_;
   InputQueue& queue_;
   PublishedState& state_;
+  SessionOptions options_;
+  ReplayRecorder recorder_;
   std::vector<std::shared_ptr<InputOutcome>> awaiting_;
   uint64_t actedVersion_ = 0;
   bool pageOpen_ = false;
@@ -58,9 +65,6 @@ class DeviceSession : public pf::host::InputSource {
   nlohmann::json lastResult_; /* {"plugin","date","showDay"} of the last visit */
 };
 
-/* Typed text from the browser: valid UTF-8 only, cut to kMaxTypedUnits
-** UTF-16 units (never inside a surrogate pair). */
-bool typedText(const std::string& utf8, std::u16string* out);
 /* An HTML document cut to at most `limit` bytes at a character boundary. */
 std::string capDocument(const std::string& html, std::size_t limit, bool* cut);
 

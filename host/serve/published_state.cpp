@@ -5,7 +5,7 @@
 
 namespace lumeno {
 
-uint64_t PublishedState::publish(const std::string& state) {
+uint64_t PublishedState::publish(const std::string& state, const std::string& replay) {
   /* The body is built outside the lock; only the swap happens under it. */
   {
     std::lock_guard lock(mutex_);
@@ -13,6 +13,7 @@ uint64_t PublishedState::publish(const std::string& state) {
   }
   std::string body = state;
   std::string copy = state;
+  std::string script = replay;
   uint64_t version;
   {
     std::lock_guard lock(mutex_);
@@ -24,6 +25,7 @@ uint64_t PublishedState::publish(const std::string& state) {
       body = prefix + "}";
     body_.swap(body);
     state_.swap(copy);
+    replay_.swap(script);
   }
   changed_.notify_all();
   return version;
@@ -37,6 +39,11 @@ uint64_t PublishedState::version() const {
 StateCopy PublishedState::read() const {
   std::lock_guard lock(mutex_);
   return {version_, body_};
+}
+
+ReplayCopy PublishedState::readReplay() const {
+  std::lock_guard lock(mutex_);
+  return {version_, replay_};
 }
 
 StateCopy PublishedState::waitNewer(uint64_t seen, std::chrono::milliseconds limit) const {
