@@ -222,8 +222,11 @@ std::optional<DeviceSession::Refusal> DeviceSession::perform(const json& request
   std::string error;
   std::optional<UserAction> action = parseActionRequest(request, &error);
   if (!action) return Refusal{400, error};
-  if (!lumeno::perform(*action, &error)) return Refusal{422, error};
   recorder_.record(*action);
+  if (!lumeno::perform(*action, &error)) {
+    recorder_.withdrawLast();
+    return Refusal{422, error};
+  }
   return std::nullopt;
 }
 

@@ -65,9 +65,16 @@ void ReplayRecorder::mark(Clock::time_point now, bool timersRunning) {
 
 void ReplayRecorder::record(const UserAction& action) {
   if (empty()) return;
+  beforeLast_ = {steps_.size(), pendingMs_};
   if (pendingMs_ > 0) steps_.push_back(stepText(act::Tick{pendingMs_}));
   pendingMs_ = 0;
   steps_.push_back(stepText(action));
+}
+
+void ReplayRecorder::withdrawLast() {
+  if (beforeLast_.steps > steps_.size()) return;
+  steps_.resize(beforeLast_.steps);
+  pendingMs_ = beforeLast_.pendingMs;
 }
 
 std::string ReplayRecorder::script() const {

@@ -36,8 +36,13 @@ class ReplayRecorder {
   /* Time has come to `now`; timers are running from here on or not. Marks
   ** never go back. */
   void mark(Clock::time_point now, bool timersRunning);
-  /* An action that was performed at the last mark. */
+  /* An action about to be performed at the last mark. It is recorded before
+  ** it is performed: an action may run a nested loop (a message box) in
+  ** which the next actions come. */
   void record(const UserAction& action);
+  /* The action just recorded was refused: it did nothing and leaves no
+  ** step. (A refused action runs no nested loop, so nothing came after.) */
+  void withdrawLast();
 
   bool empty() const { return command_.empty(); }
   /* The script up to the last mark (empty before the first page). */
@@ -49,6 +54,10 @@ class ReplayRecorder {
   Clock::time_point lastMark_{};
   bool timersRunning_ = false;
   int64_t pendingMs_ = 0; /* timed time since the last step */
+  struct Undo {
+    size_t steps = 0;
+    int64_t pendingMs = 0;
+  } beforeLast_;
 };
 
 /* The local time now as --clock takes it: "Y-M-D h:m:s.mmm". */

@@ -13,6 +13,7 @@
 
 #include "serve/connection_gate.h"
 #include "serve/connection_stream.h"
+#include "serve/month_view.h"
 #include "serve/web_assets.h"
 
 namespace lumeno {
@@ -92,6 +93,18 @@ void refuse(httplib::Response& res, int status, const std::string& reason) {
 void answerJson(httplib::Response& res, int status, const json& body) {
   res.status = status;
   res.set_content(body.dump(), "application/json; charset=utf-8");
+}
+
+bool parseCalendarNumber(const std::string& text, int32_t low, int32_t high, int32_t* out) {
+  if (text.empty() || text.size() > 4) return false;
+  int32_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < low || v > high) return false;
+  *out = v;
+  return true;
 }
 
 bool parseVersion(const std::string& text, uint64_t* out) {
@@ -208,6 +221,21 @@ void WebServer::installRoutes() {
     res.set_content(copy.body, "application/json; charset=utf-8");
   });
 
+  s.Get("/api/month", [](const httplib::Request& req, httplib::Response& res) {
+    int32_t year = 0, month = 0;
+    if (!parseCalendarNumber(req.get_param_value("year"), 1, 9999, &year) ||
+        !parseCalendarNumber(req.get_param_value("month"), 1, 12, &month)) {
+      answerJson(res, 400, {{"ok", false}, {"error", "month needs year (1-9999) and month (1-12)"}});
+      return;
+    }
+    answerJson(res, 200, monthView(year, month));
+  });
+
+  s.Get("/api/replay", [this](const httplib::Request&, httplib::Response& res) {
+    ReplayCopy copy = state_.readReplay();
+    answerJson(res, 200, {{"version", copy.version}, {"script", copy.script}});
+  });
+
   s.Post("/api/input", [this](const httplib::Request& req, httplib::Response& res) {
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("action") ||
@@ -236,7 +264,8 @@ void WebServer::installRoutes() {
   });
 
   s.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
-    std::string path = req.path == "/" ? "/index.html" : req.path;
+    /* Browsers ask for /favicon.ico by themselves: the same icon. */
+    std::string path = req.path == "/" ? "/index.html" : req.path == "/favicon.ico" ? "/favicon.svg" : req.path;
     const WebAsset* asset = req.path == "/index.html" ? nullptr : findWebAsset(path);
     if (!asset) {
       refuse(res, 404, "not found");

@@ -15,6 +15,12 @@ function accept(state) {
   for (const listener of listeners) listener(state);
 }
 
+export async function getJson(path) {
+  const answer = await fetch(path, { cache: 'no-store' });
+  if (!answer.ok) throw new Error('the host answered ' + answer.status);
+  return answer.json();
+}
+
 export async function refresh() {
   const answer = await fetch('/api/state', { cache: 'no-store' });
   if (answer.ok) accept(await answer.json());

@@ -1,22 +1,68 @@
 // The emulator page: the calendar and the device, both drawn from the state
-// that lumeno publishes, and the input that they send back.
+// that lumeno publishes, and the input that they send back; the keyboard
+// goes to the device while a page is open and to the calendar otherwise.
 
-import { onState, pollForever, refresh, send } from './api.js';
+import { getJson, onState, pollForever, refresh, send } from './api.js';
 import { Calendar } from './calendar.js';
 import { Device } from './device.js';
+import { ReplayPanel } from './replay.js';
 
 const errorLine = document.getElementById('input-error');
 const report = (message) => { errorLine.textContent = message; };
 const act = (action) => { report(''); return send(action, report); };
 
-const calendar = new Calendar((plugin, date) => act({ action: 'open', plugin, ...date }));
+const calendar = new Calendar({
+  openPage: (plugin, date) => act({ action: 'open', plugin, ...date }),
+  fetchMonth: (year, month) => getJson('/api/month?year=' + year + '&month=' + month),
+});
 const device = new Device(document.getElementById('screen'), act);
+const replay = new ReplayPanel(getJson);
+
+// Screen and zoom, chosen in the page.
+const screenChoice = document.getElementById('screen-choice');
+screenChoice.addEventListener('change', () => {
+  const [width, height] = screenChoice.value.split('x').map(Number);
+  act({ action: 'screen', width, height });
+});
+const ZOOM_KEY = 'lumeno-zoom';
+function chooseZoom(choice) {
+  for (const b of document.querySelectorAll('[data-zoom]')) b.setAttribute('aria-pressed', String(b.dataset.zoom === choice));
+  localStorage.setItem(ZOOM_KEY, choice);
+  device.setZoom(choice);
+}
+for (const b of document.querySelectorAll('[data-zoom]')) b.addEventListener('click', () => chooseZoom(b.dataset.zoom));
+chooseZoom(localStorage.getItem(ZOOM_KEY) || '1');
+window.addEventListener('resize', () => { if (device.zoomChoice === 'fit') device.setZoom('fit'); });
+
+function renderScreenChoice(state) {
+  const current = state.screen.width + 'x' + state.screen.height;
+  const choices = (state.screenChoices || []).map(([w, h]) => w + 'x' + h);
+  if (screenChoice.options.length !== choices.length) {
+    screenChoice.replaceChildren(...choices.map((c) => {
+      const option = document.createElement('option');
+      option.value = option.textContent = c;
+      return option;
+    }));
+  }
+  screenChoice.value = current;
+  screenChoice.disabled = state.mode !== 'calendar';
+}
 
 onState((state) => {
   calendar.render(state);
   device.render(state);
+  renderScreenChoice(state);
+  replay.render(state);
   document.body.dataset.version = String(state.version);
   document.body.dataset.mode = state.mode;
+});
+
+// Keys that no element took: the device's while a page is open, else the
+// calendar's (the month grid takes its own keys first).
+document.addEventListener('keydown', (e) => {
+  if (e.defaultPrevented) return;
+  const handled = device.pageOpen ? device.handleKey(e) : e.target === document.body && calendar.handleKey(e);
+  if (handled) e.preventDefault();
 });
 
 refresh().catch(report).finally(() => pollForever((e) => report('lost the host: ' + e.message)));

@@ -44,9 +44,13 @@ export function viewerDocument(html, scale) {
     '</head><body>' + inertBody(html) + '</body></html>';
 }
 
+// A frame for viewer documents, hidden until a viewer window takes it. The
+// device keeps frames for reuse: a new document in a frame that exists
+// shows much sooner than a new frame.
 export function makeViewerFrame() {
   const frame = document.createElement('iframe');
-  frame.className = 'viewer';
+  frame.className = 'viewer-spare';
+  frame.hidden = true;
   frame.setAttribute('sandbox', '');
   frame.setAttribute('referrerpolicy', 'no-referrer');
   frame.setAttribute('title', 'HTML viewer');
