@@ -31,3 +31,21 @@ function(lumeno_add_page_test name)
   add_dependencies(${name} lumeno ${ARG_PLUGINS})
   gtest_discover_tests(${name})
 endfunction()
+
+# lumeno_add_fuzzer(NAME SOURCES... [LIBS targets...])
+# A libFuzzer harness (LUMENO_FUZZ builds only): the program fuzz_NAME in the
+# build's fuzz/ folder, its seed corpus the folder corpus/ beside the
+# harness's CMakeLists.txt. A CTest test replays that corpus once, so that a
+# seed that crashes is caught without fuzzing. fuzz/run finds every harness.
+function(lumeno_add_fuzzer name)
+  cmake_parse_arguments(FUZZER "" "" "SOURCES;LIBS" ${ARGN})
+  set(target fuzz_${name})
+  add_executable(${target} ${FUZZER_SOURCES} ${FUZZER_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE ${FUZZER_LIBS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz
+    BUILD_RPATH "${LUMENO_LIB_DIR}")
+  add_test(NAME ${target}_seeds
+           COMMAND ${target} -runs=0 ${CMAKE_CURRENT_SOURCE_DIR}/corpus)
+endfunction()

@@ -4,7 +4,9 @@
 ** the whole file or ran out of memory when starting a record; "ERROR!"
 ** between the entry table and the titles when entries were lost; the
 ** "Write" line; the cost line. A refused or failed run says why and exits
-** with status 1, so that scripts can rely on the status.
+** with status 1, so that scripts can rely on the status. What the report's
+** own lines do not say (why a file was refused, where a stray "##" ended
+** the data, a write that failed) goes to stderr.
 */
 #include "make_index.h"
 
@@ -12,6 +14,7 @@
 #include <time.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -88,6 +91,54 @@ bool indexIsDataFile(const std::string& dataPath, const std::string& indexPath) 
          data.st_dev == index.st_dev && data.st_ino == index.st_ino;
 }
 
+/* Notes on stderr come after what the report has said so far. */
+void note(FILE* out, FILE* err, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void note(FILE* out, FILE* err, const char* format, ...) {
+  std::fflush(out);
+  std::fputs("lmMakeIndex: ", err);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(err, format, args);
+  va_end(args);
+  std::fputc('\n', err);
+}
+
+/* Refusals and failures that end the run after the scan, before any index
+** is written; false when the scan is fit to be written. */
+bool scanFailed(const HistoryScan& scan, const std::string& dataPath, FILE* out, FILE* err) {
+  const char* path = dataPath.c_str();
+  switch (scan.open) {
+    case ScanOpen::opened:
+      break;
+    case ScanOpen::cannotOpen:
+      std::fprintf(out, "Cannot open file %s.\n", path);
+      return true;
+    case ScanOpen::notRegularFile:
+      std::fprintf(out, "Cannot open file %s.\n", path);
+      note(out, err, "%s is not a regular file", path);
+      return true;
+    case ScanOpen::tooLarge:
+      std::fprintf(out, "File %s is 2 GiB or larger: the day index cannot address it.\n", path);
+      return true;
+  }
+  if (scan.end == ScanEnd::noMemoryForBuffer) {
+    note(out, err, "no memory to read %s with: nothing was scanned and no index written", path);
+    return true;
+  }
+  if (scan.end == ScanEnd::readError) {
+    std::fprintf(out, "\nCannot read file %s.\n", path);
+    return true;
+  }
+  if (scan.changedWhileRead) {
+    note(out, err,
+         "%s changed while it was read (%lld bytes read, %lld bytes now): no index written, "
+         "since its positions would not match the data",
+         path, static_cast<long long>(scan.bytesRead), static_cast<long long>(scan.fileSize));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int runMakeIndex(int argc, const char* const argv[], FILE* out, FILE* err,
@@ -96,8 +147,11 @@ int runMakeIndex(int argc, const char* const argv[], FILE* out, FILE* err,
   std::string dataPath = argc == 2 ? argv[1] : "pastday.dat";
   if (argc == 2 && asksForHelp(dataPath)) {
     std::fputs(kUsage, out);
-    return kExitOk;
+    return std::fflush(out) == 0 ? kExitOk : kExitFailure;
   }
+  if (argc > 2)
+    note(out, err, "%d arguments disregarded (at most one is taken); indexing %s in the current folder",
+         argc - 1, dataPath.c_str());
   uint32_t start = tickCount(hooks);
 
   RunContext context{&hooks, out};
@@ -107,19 +161,7 @@ int runMakeIndex(int argc, const char* const argv[], FILE* out, FILE* err,
   scanHooks.read = hooks.read ? readHook : nullptr;
   scanHooks.context = &context;
   HistoryScan scan = scanHistoryFile(dataPath, scanHooks);
-  if (scan.open == ScanOpen::cannotOpen) {
-    std::fprintf(out, "Cannot open file %s.\n", dataPath.c_str());
-    return kExitFailure;
-  }
-  if (scan.open == ScanOpen::tooLarge) {
-    std::fprintf(out, "File %s is 2 GiB or larger: the day index cannot address it.\n",
-                 dataPath.c_str());
-    return kExitFailure;
-  }
-  if (scan.end == ScanEnd::readError) {
-    std::fprintf(out, "\nCannot read file %s.\n", dataPath.c_str());
-    return kExitFailure;
-  }
+  if (scanFailed(scan, dataPath, out, err)) return kExitFailure;
   int count = static_cast<int>(scan.count());
   if (scan.end == ScanEnd::endOfFile || scan.end == ScanEnd::noMemoryForRecord)
     std::fprintf(out, "\nGenerated %d records.\n", count);
@@ -142,25 +184,29 @@ int runMakeIndex(int argc, const char* const argv[], FILE* out, FILE* err,
   WriteResult written = writeDayIndex(*indexPath, scan, writeHooks);
   if (written.created) {
     std::fprintf(out, "Write %d of %d\n", static_cast<int>(written.entriesWritten), count);
-    if (!written.complete) {
-      std::fflush(out);
-      std::fprintf(err, "lmMakeIndex: writing %s failed: %s\n", indexPath->c_str(),
-                   std::strerror(written.error));
-    }
+    if (!written.complete)
+      note(out, err, "writing %s failed: %s; %s is left as it was", indexPath->c_str(),
+           std::strerror(written.error), indexPath->c_str());
   } else {
-    std::fflush(out);
-    std::fprintf(err, "lmMakeIndex: cannot create %s: %s\n", indexPath->c_str(),
-                 std::strerror(written.error));
+    note(out, err, "cannot create %s: %s", indexPath->c_str(), std::strerror(written.error));
   }
   std::fprintf(out, ">>Cost: %dms\n", costMilliseconds(start, tickCount(hooks)));
 
-  bool wholeData = scan.end == ScanEnd::endOfFile || scan.end == ScanEnd::zeroKey;
-  if (!wholeData) {
-    std::fflush(out);
-    std::fprintf(err, "lmMakeIndex: memory ran out; the index holds the first %d records only\n",
-                 count);
-  }
-  bool ok = wholeData && written.created && written.complete &&
-            written.entriesWritten == scan.count();
+  bool wholeData = scan.end == ScanEnd::endOfFile ||
+                   (scan.end == ScanEnd::zeroKey && !scan.textAfterEnd);
+  if (scan.end == ScanEnd::noMemoryForRecord || scan.end == ScanEnd::noMemoryForTitle)
+    note(out, err, "memory ran out; the index holds the first %d records only", count);
+  if (scan.end == ScanEnd::zeroKey && scan.textAfterEnd)
+    note(out, err,
+         "the data ends at byte %lld, at a \"##\" without a record key; "
+         "the %lld bytes from there on were not indexed",
+         static_cast<long long>(scan.dataEnd), static_cast<long long>(scan.fileSize - scan.dataEnd));
+  if (count == 0 && written.complete)
+    note(out, err, "%s holds no records: the index holds none, and the viewer refuses such an index",
+         dataPath.c_str());
+  bool reported = std::fflush(out) == 0 && !std::ferror(out);
+  if (!reported) note(out, err, "the report could not be written to standard output");
+  bool ok = wholeData && count > 0 && written.complete && written.entriesWritten == scan.count() &&
+            reported;
   return ok ? kExitOk : kExitFailure;
 }

@@ -21,9 +21,12 @@ struct MakeIndexHooks {
   void* context = nullptr;
 };
 
-/* Exit statuses: 0 when the index holds every record of a scan that ended
-** at the end of the data or at a marker without a key; 1 for every failure.
-** `--help` alone (when no file has that name) prints the usage with 0. */
+/* Exit statuses: 0 when the new index is in place and holds every record
+** of the data, which ended at the end of the file or at a marker without a
+** key followed by nothing but line ends, and the report was written; 1 for
+** every failure, for a data file without records and for data that a stray
+** "##" cut short. `--help` alone (when no file has that name) prints the
+** usage with 0. */
 enum : int { kExitOk = 0, kExitFailure = 1 };
 
 /* `out` receives the report; `err` the details of failures that the report

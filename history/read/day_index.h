@@ -35,7 +35,9 @@ bool loadDayIndex(const char16_t* indexPath, DayIndex* index);
 /* Frees both parts and leaves the index empty (count 0). */
 void freeDayIndex(DayIndex* index);
 
-int32_t dayKey(int32_t month, int32_t day);
+/* month * 100 + day, in 64 bits: the page receives any 32-bit date
+** unchecked, and month * 100 of such a date does not fit 32 bits. */
+int64_t dayKey(int32_t month, int32_t day);
 /* Day part (month * 100 + day) and year part, the key taken as unsigned. */
 uint32_t dayOfKey(int32_t key);
 uint32_t yearOfKey(int32_t key);

@@ -7,7 +7,7 @@
 
 #include "read/day_index.h"
 
-int32_t dayKey(int32_t month, int32_t day) { return month * 100 + day; }
+int64_t dayKey(int32_t month, int32_t day) { return (int64_t)month * 100 + day; }
 
 uint32_t dayOfKey(int32_t key) { return (uint32_t)key % 10000u; }
 

@@ -2,14 +2,18 @@
 ** Writing the day index. On a little-endian machine the scan's record table
 ** and title area are already the file's entry table and title area, so the
 ** file is three writes; elsewhere the entries are encoded block by block.
+** The writes go to a temporary file that replaces the index when whole.
 */
 #include "scan/day_index_write.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "index_format.h"
@@ -79,17 +83,51 @@ uint32_t writeEntries(IndexWriter& writer, const HistoryScan& scan) {
   return static_cast<uint32_t>(bytes / kIndexEntryBytes);
 }
 
+/* The name's folder, with its trailing '/', or "" for a bare name. */
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+/* The rename is on the disk only once the folder is flushed too; a folder
+** that cannot be flushed still holds the new index, so this is advice. */
+void flushFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+/* The permissions of the index being replaced, or what a newly created
+** file would get. */
+mode_t modeFor(const struct stat* old) {
+  if (old) return old->st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 WriteResult writeDayIndex(const std::string& indexPath, const HistoryScan& scan,
                           const WriteHooks& hooks) {
   WriteResult result;
-  int fd = ::open(indexPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  struct stat old;
+  bool hadOld = ::lstat(indexPath.c_str(), &old) == 0;
+  if (hadOld && S_ISDIR(old.st_mode)) { /* a folder cannot be replaced by a file */
+    result.error = EISDIR;
+    return result;
+  }
+  std::string folder = folderOf(indexPath);
+  std::string tempPath = folder + ".dayindex-XXXXXX";
+  int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
   if (fd < 0) {
     result.error = errno;
     return result;
   }
   result.created = true;
+  ::fchmod(fd, modeFor(hadOld && S_ISREG(old.st_mode) ? &old : nullptr));
+
   IndexWriter writer(fd, hooks, result);
   uint32_t count = static_cast<uint32_t>(scan.count());
   unsigned char header[kIndexCountBytes];
@@ -98,8 +136,25 @@ WriteResult writeDayIndex(const std::string& indexPath, const HistoryScan& scan,
   result.entriesWritten = writer.failed() ? 0 : writeEntries(writer, scan);
   if (hooks.entryTableWritten) hooks.entryTableWritten(result.entriesWritten, count, hooks.context);
   writer.put(scan.titleArea(), scan.titleAreaSize());
-  bool closed = ::close(fd) == 0;
-  if (!closed && result.error == 0) result.error = errno;
-  result.complete = !writer.failed() && closed;
+
+  bool ok = !writer.failed();
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    result.error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    result.error = errno;
+  }
+  if (ok && ::rename(tempPath.c_str(), indexPath.c_str()) != 0) {
+    ok = false;
+    result.error = errno;
+  }
+  if (!ok) {
+    ::unlink(tempPath.c_str());
+    return result;
+  }
+  flushFolder(folder);
+  result.complete = true;
   return result;
 }

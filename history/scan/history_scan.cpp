@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -58,6 +59,10 @@ HistoryScan& HistoryScan::operator=(HistoryScan&& other) noexcept {
     open = other.open;
     end = other.end;
     bytesRead = other.bytesRead;
+    fileSize = other.fileSize;
+    changedWhileRead = other.changedWhileRead;
+    dataEnd = other.dataEnd;
+    textAfterEnd = other.textAfterEnd;
     records_ = std::exchange(other.records_, nullptr);
     count_ = std::exchange(other.count_, 0);
     recordCapacity_ = std::exchange(other.recordCapacity_, 0);
@@ -83,7 +88,8 @@ std::string_view HistoryScan::title(size_t i) const {
 class HistoryScanner {
  public:
   HistoryScanner(int fd, const ScanHooks& hooks, HistoryScan& out)
-      : fd_(fd), hooks_(hooks), out_(out) {}
+      : fd_(fd), hooks_(hooks), out_(out),
+        blockBytes_(hooks.blockBytes ? std::max(hooks.blockBytes, kTitleView) : kBlockBytes) {}
   ~HistoryScanner() { std::free(buffer_); }
 
   void run();
@@ -97,6 +103,7 @@ class HistoryScanner {
   int64_t position() const { return base_ + static_cast<int64_t>(pos_); }
 
   bool startRecord(int64_t marker);
+  void lookPastTheEnd();
   bool readKey(int32_t* key);
   bool readTitle(int64_t marker, int32_t key);
   bool allowed(ScanMemory what) {
@@ -107,6 +114,7 @@ class HistoryScanner {
   int fd_;
   const ScanHooks& hooks_;
   HistoryScan& out_;
+  const size_t blockBytes_;
   char* buffer_ = nullptr;
   size_t pos_ = 0, end_ = 0;
   int64_t base_ = 0; /* file position of buffer_[0] */
@@ -120,9 +128,9 @@ bool HistoryScanner::fill() {
   base_ += static_cast<int64_t>(pos_);
   pos_ = 0;
   end_ = keep;
-  while (end_ < kBlockBytes) {
-    ssize_t n = hooks_.read ? hooks_.read(fd_, buffer_ + end_, kBlockBytes - end_, hooks_.context)
-                            : ::read(fd_, buffer_ + end_, kBlockBytes - end_);
+  while (end_ < blockBytes_) {
+    ssize_t n = hooks_.read ? hooks_.read(fd_, buffer_ + end_, blockBytes_ - end_, hooks_.context)
+                            : ::read(fd_, buffer_ + end_, blockBytes_ - end_);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       failed_ = true;
@@ -155,9 +163,9 @@ bool HistoryScanner::grow(void** block, size_t* capacity, size_t needed, size_t 
 }
 
 void HistoryScanner::run() {
-  buffer_ = static_cast<char*>(std::malloc(kBlockBytes));
+  if (allowed(ScanMemory::readBuffer)) buffer_ = static_cast<char*>(std::malloc(blockBytes_));
   if (!buffer_) {
-    out_.end = ScanEnd::noMemoryForRecord;
+    out_.end = ScanEnd::noMemoryForBuffer;
     return;
   }
   bool oneHash = false; /* the byte before pos_ was a '#' that counts */
@@ -182,6 +190,7 @@ void HistoryScanner::run() {
     pos_ = static_cast<size_t>(static_cast<const char*>(hash) - buffer_) + 1;
     oneHash = true;
   }
+  if (stopped_ && out_.end == ScanEnd::zeroKey) lookPastTheEnd();
   out_.bytesRead = base_ + static_cast<int64_t>(end_);
   if (failed_) {
     out_.end = ScanEnd::readError;
@@ -212,9 +221,24 @@ bool HistoryScanner::startRecord(int64_t marker) {
   int32_t key = 0;
   if (!readKey(&key)) {
     out_.end = failed_ ? ScanEnd::readError : ScanEnd::zeroKey;
+    out_.dataEnd = marker;
     return false;
   }
   return readTitle(marker, key);
+}
+
+/* After a marker without a key: reads on only while line ends follow. */
+void HistoryScanner::lookPastTheEnd() {
+  for (;;) {
+    if (pos_ == end_ && (!fill() || pos_ == end_)) break;
+    char c = buffer_[pos_];
+    if (c != '\r' && c != '\n') {
+      out_.textAfterEnd = true;
+      break;
+    }
+    ++pos_;
+  }
+  if (failed_) out_.end = ScanEnd::readError;
 }
 
 /* Reads the key and the whitespace after it. False when there is no
@@ -291,21 +315,36 @@ bool HistoryScanner::readTitle(int64_t marker, int32_t key) {
 
 HistoryScan scanHistoryFile(const std::string& path, const ScanHooks& hooks) {
   HistoryScan scan;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  /* Without O_NONBLOCK, opening a FIFO waits for a writer that may never
+  ** come; the flag changes nothing for a regular file. */
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return scan;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  struct stat before;
+  if (::fstat(fd, &before) != 0) {
     ::close(fd);
     return scan;
   }
-  if (st.st_size > kMaxDataFileBytes) {
+  if (!S_ISREG(before.st_mode)) {
+    scan.open = ScanOpen::notRegularFile;
+    ::close(fd);
+    return scan;
+  }
+  if (before.st_size > kMaxDataFileBytes) {
     scan.open = ScanOpen::tooLarge;
     ::close(fd);
     return scan;
   }
   scan.open = ScanOpen::opened;
   HistoryScanner(fd, hooks, scan).run();
+  struct stat after;
+  bool stillThere = ::fstat(fd, &after) == 0;
   ::close(fd);
+  scan.fileSize = stillThere ? after.st_size : before.st_size;
+  bool readToTheEnd = scan.end == ScanEnd::endOfFile;
+  scan.changedWhileRead = !stillThere || after.st_size != before.st_size ||
+                          after.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+                          after.st_mtim.tv_nsec != before.st_mtim.tv_nsec ||
+                          (readToTheEnd && scan.bytesRead != after.st_size);
   /* A file that grew past the limit while it was read is refused too. */
   if (scan.bytesRead > kMaxDataFileBytes) scan.open = ScanOpen::tooLarge;
   return scan;

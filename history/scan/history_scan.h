@@ -16,6 +16,9 @@
 **    whitespace after the digits is skipped too, line ends included.
 **    No digits, the value 0, or a value outside signed 32 bits ends the
 **    data at that marker (the last record ends where the marker begins).
+**    The scan then only looks whether anything but line ends follows, so
+**    that a stray "##" in a body can be told from a deliberate "##0" at
+**    the end of the data.
 **  - The title is the rest of the line up to LF, without its line end (CR
 **    LF or LF), at most 255 bytes. A longer line gives its first 255 bytes,
 **    even inside a double-byte character, and the rest of the line is
@@ -36,17 +39,19 @@ enum class ScanEnd {
   zeroKey,           /* a marker without a usable key ended the data */
   noMemoryForRecord, /* memory ran out when a record was to be started */
   noMemoryForTitle,  /* memory ran out for a title; that record is dropped */
+  noMemoryForBuffer, /* no memory to read with: nothing was scanned */
   readError,         /* the file could not be read to its end */
 };
 
 /* Whether the data file could be scanned at all. */
 enum class ScanOpen {
   opened,
-  cannotOpen, /* missing, unreadable, or not a regular file */
-  tooLarge,   /* 2 GiB or more: offsets would not fit the index */
+  cannotOpen,     /* missing or unreadable */
+  notRegularFile, /* a folder, a FIFO, a device: refused without reading */
+  tooLarge,       /* 2 GiB or more: offsets would not fit the index */
 };
 
-enum class ScanMemory { record, title };
+enum class ScanMemory { record, title, readBuffer };
 
 /* Hooks; every one may be left null. */
 struct ScanHooks {
@@ -58,6 +63,10 @@ struct ScanHooks {
   /* Replaces read(2). */
   ssize_t (*read)(int fd, void* buffer, size_t bytes, void* context) = nullptr;
   void* context = nullptr;
+  /* Size of the read buffer; 0 takes the default of 1 MiB. Tests and
+  ** fuzzers make it small so that block edges fall everywhere; it is never
+  ** less than a whole title line (257 bytes). */
+  size_t blockBytes = 0;
 };
 
 /* One record, laid out as the index's entry (on a little-endian machine the
@@ -83,6 +92,16 @@ class HistoryScan {
   ScanOpen open = ScanOpen::cannotOpen;
   ScanEnd end = ScanEnd::endOfFile;
   int64_t bytesRead = 0;
+  /* The file's size when the scan ended, and whether it changed (size or
+  ** modification time) while it was read, or ended before the bytes read:
+  ** the records' positions may then point into data that is not there. */
+  int64_t fileSize = 0;
+  bool changedWhileRead = false;
+  /* For ScanEnd::zeroKey: where the data ended (the first byte of the
+  ** marker without a key), and whether anything but CR and LF follows the
+  ** marker and what the key reading took of it. */
+  int64_t dataEnd = 0;
+  bool textAfterEnd = false;
 
   size_t count() const { return count_; }
   const ScanRecord& record(size_t i) const { return records_[i]; }

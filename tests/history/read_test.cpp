@@ -127,7 +127,15 @@ TEST_F(HistoryRead, DamagedTitlesReadAsEmpty) {
 }
 
 TEST(HistoryKeys, DayAndYearParts) {
-  EXPECT_EQ(dayKey(10, 1), 1001);
+  struct {
+    int32_t month, day;
+    int64_t key;
+  } dayKeys[] = {{10, 1, 1001},
+                 {1, 1, 101},
+                 {INT32_MAX, INT32_MAX, int64_t{INT32_MAX} * 101},
+                 {INT32_MIN, INT32_MIN, int64_t{INT32_MIN} * 101},
+                 {42949673, 97, 4294967397}};
+  for (const auto& k : dayKeys) EXPECT_EQ(dayKey(k.month, k.day), k.key) << k.month << "/" << k.day;
   struct {
     int32_t key;
     uint32_t day, year;
@@ -174,7 +182,11 @@ TEST_F(HistoryRead, WalksOneDayInIndexOrder) {
     int32_t month, day;
     std::vector<std::string> want;
   } cases[] = {{1, 1, {"jan1"}},          {10, 1, {"oct1 a", "oct1 b"}}, {10, 2, {"oct2"}},
-               {6, 15, {}},               {12, 31, {}},                  {2, 29, {}}};
+               {6, 15, {}},               {12, 31, {}},                  {2, 29, {}},
+               /* Dates far outside the calendar reach the page unchecked; cut to
+               ** 32 bits, month * 100 + day would wrap round to 1 January. */
+               {42949673, 97, {}},        {-42949672, 5, {}},
+               {INT32_MAX, INT32_MAX, {}}, {INT32_MIN, INT32_MIN, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.day));
     Visits v;

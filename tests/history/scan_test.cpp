@@ -2,6 +2,10 @@
 ** The scan of a data file: the byte rules of markers, keys and titles, the
 ** ends of a scan, and the hooks for progress, memory and reads.
 */
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <random>
 #include <string>
@@ -121,10 +125,76 @@ TEST(HistoryScan, TitlesAroundTheLimit) {
   EXPECT_EQ(scan.title(0), gbk.substr(0, 255));
 }
 
+/* Where a marker without a key ended the data, and whether more than line
+** ends follows it: a "##0" closing the file differs from a stray "##". */
+TEST(HistoryScan, WhatFollowsTheEndOfTheData) {
+  struct Case {
+    const char* name;
+    std::string data;
+    int64_t dataEnd;
+    bool textAfterEnd;
+  } cases[] = {
+      {"##0 and line ends", "##1 A\r\n##0\r\n\r\n", 7, false},
+      {"##-0 at the very end", "##1 A\r\n##-0", 7, false},
+      {"## at the very end", "##1 A\r\n##", 7, false},
+      {"## and a line end", "##1 A\r\n##\r\n", 7, false},
+      {"##0 and a blank", "##1 A\r\n##0 \r\n", 7, true},
+      {"records after ##0", "##1 A\r\n##0\r\n##2 B\r\n", 7, true},
+      {"a stray ## in a body", "##1 A\r\nC## is a language\r\n", 8, true},
+      {"three #", "##1 A\r\n###2 B\r\n", 7, true},
+      {"a key beyond 32 bits", "##1 A\r\n##4294967296\r\n", 7, false},
+      {"text after many line ends", "##1 A\r\n##" + std::string(3000, '\n') + "x", 7, true},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScanHooks small;
+    small.blockBytes = 300; /* the line ends run over block edges */
+    HistoryScan scan = scanHistoryFile(folder.file("e.dat", c.data), small);
+    EXPECT_EQ(scan.end, ScanEnd::zeroKey);
+    EXPECT_EQ(scan.count(), 1u);
+    EXPECT_EQ(scan.dataEnd, c.dataEnd);
+    EXPECT_EQ(scan.textAfterEnd, c.textAfterEnd);
+    EXPECT_EQ(scan.fileSize, static_cast<int64_t>(c.data.size()));
+    EXPECT_FALSE(scan.changedWhileRead);
+  }
+}
+
+/* The same records whatever the size of the read buffer: block edges in
+** markers, keys, line ends and long titles change nothing. */
+TEST(HistoryScan, BlockEdgesEverywhere) {
+  std::string data = "x#\r\n";
+  for (int i = 0; i < 40; ++i)
+    data += "##" + std::string(i % 3, ' ') + std::to_string(1001 + i) + (i % 2 ? "\r\n" : " ") +
+            std::string(static_cast<size_t>(i * 9), 'a' + static_cast<char>(i % 26)) + "\r\nb#\r\n";
+  TempFolder folder;
+  std::string path = folder.file("b.dat", data);
+  HistoryScan whole = scanHistoryFile(path);
+  ASSERT_EQ(whole.count(), 40u);
+  std::vector<Expected> want;
+  for (size_t i = 0; i < whole.count(); ++i)
+    want.push_back({whole.record(i).key, std::string(whole.title(i)), whole.record(i).recordOffset,
+                    whole.record(i).recordLength});
+  EXPECT_EQ(want[39].title, std::string(255, 'a' + 39 % 26));
+  for (size_t block = 250; block <= 700; ++block) {
+    SCOPED_TRACE(block);
+    ScanHooks hooks;
+    hooks.blockBytes = block;
+    HistoryScan scan = scanHistoryFile(path, hooks);
+    EXPECT_EQ(scan.end, ScanEnd::endOfFile);
+    expectRecords(scan, want);
+  }
+}
+
 TEST(HistoryScan, FilesThatCannotBeScanned) {
   TempFolder folder;
   EXPECT_EQ(scanHistoryFile((folder.path / "missing.dat").string()).open, ScanOpen::cannotOpen);
-  EXPECT_EQ(scanHistoryFile(folder.path.string()).open, ScanOpen::cannotOpen);
+  EXPECT_EQ(scanHistoryFile(folder.path.string()).open, ScanOpen::notRegularFile);
+  /* A FIFO without a writer: refused at once, never waited on. */
+  std::string fifo = (folder.path / "fifo.dat").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(scanHistoryFile(fifo).open, ScanOpen::notRegularFile);
+  EXPECT_EQ(scanHistoryFile("/dev/null").open, ScanOpen::notRegularFile);
   /* 2 GiB, sparse: outside the format's signed offsets. */
   std::string big = folder.file("big.dat", "");
   std::filesystem::resize_file(big, uintmax_t{1} << 31);
@@ -193,6 +263,45 @@ TEST(HistoryScan, ProgressAndMemoryHooks) {
   HistoryScan noTitle = scanHistoryFile(path, hooks);
   EXPECT_EQ(noTitle.end, ScanEnd::noMemoryForTitle);
   expectRecords(noTitle, {{1, "A", 0, 7}, {2, "B", 7, 7}});
+
+  /* No memory to read with: nothing is scanned at all. */
+  log.failWhat = ScanMemory::readBuffer;
+  log.failAt = 0;
+  log.progress.clear();
+  HistoryScan noBuffer = scanHistoryFile(path, hooks);
+  EXPECT_EQ(noBuffer.end, ScanEnd::noMemoryForBuffer);
+  EXPECT_EQ(noBuffer.count(), 0u);
+  EXPECT_EQ(noBuffer.bytesRead, 0);
+  EXPECT_TRUE(log.progress.empty());
+}
+
+/* A data file cut or rewritten while it is read: its records' positions
+** cannot be trusted. */
+TEST(HistoryScan, ChangesWhileReadAreSeen) {
+  TempFolder folder;
+  static std::string path;
+  path = folder.file("c.dat", "##1 A\r\n##2 B\r\n##3 C\r\n");
+  static int mode;
+  ScanHooks hooks;
+  hooks.read = [](int fd, void* buffer, size_t bytes, void*) -> ssize_t {
+    ssize_t n = ::read(fd, buffer, bytes);
+    if (mode == 1 && ::truncate(path.c_str(), 7) != 0) std::abort();
+    if (mode == 2) {
+      timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}}; /* same size, another time */
+      if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) std::abort();
+    }
+    mode = 0;
+    return n;
+  };
+  mode = 0;
+  EXPECT_FALSE(scanHistoryFile(path, hooks).changedWhileRead);
+  mode = 1;
+  HistoryScan cut = scanHistoryFile(path, hooks);
+  EXPECT_TRUE(cut.changedWhileRead);
+  EXPECT_EQ(cut.bytesRead, 21);
+  EXPECT_EQ(cut.fileSize, 7);
+  mode = 2;
+  EXPECT_TRUE(scanHistoryFile(path, hooks).changedWhileRead);
 }
 
 TEST(HistoryScan, ReadErrorsAreNoEndOfFile) {

@@ -74,7 +74,8 @@ TEST(DayIndexWrite, FailingWritesCountTheWholeEntriesThatLanded) {
   struct Case {
     size_t limit;
     uint32_t entries;
-  } cases[] = {{2, 0}, {4 + 16 + 15, 1}, {4 + 48, 3}, {4 + 48 + 5, 3}};
+  } cases[] = {{0, 0}, {2, 0}, {4 + 16 + 15, 1}, {4 + 48, 3}, {4 + 48 + 5, 3}};
+  folder.file("g.idx", "the index of before");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.limit);
     FailingDisk disk{c.limit, 0, {}};
@@ -91,6 +92,11 @@ TEST(DayIndexWrite, FailingWritesCountTheWholeEntriesThatLanded) {
     EXPECT_EQ(r.entriesWritten, c.entries);
     ASSERT_EQ(disk.tableReports.size(), 1u);
     EXPECT_EQ(disk.tableReports[0], std::make_pair(c.entries, 3u));
+    /* The index of before is untouched, and the temporary file is gone. */
+    EXPECT_EQ(TempFolder::read(folder.path / "g.idx"), "the index of before");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(folder.path)) ++files;
+    EXPECT_EQ(files, 2u);
   }
 }
 
