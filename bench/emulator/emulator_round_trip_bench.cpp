@@ -23,7 +23,7 @@ using nlohmann::json;
 struct Emulator {
   pid_t pid = -1;
   int port = 0;
-  std::string cookie;
+  std::string authorization; /* "Bearer TOKEN" */
   std::string home;
 };
 
@@ -48,7 +48,7 @@ Emulator start() {
   close(out[0]);
   auto colon = line.rfind(':');
   e.port = std::atoi(line.c_str() + colon + 1);
-  e.cookie = "lumeno_token_" + std::to_string(e.port) + "=" + line.substr(line.find("token=") + 6);
+  e.authorization = "Bearer " + line.substr(line.find("token=") + 6);
   return e;
 }
 
@@ -65,7 +65,7 @@ void BM_InputToPublishedState(benchmark::State& state) {
   client.set_keep_alive(true);
   client.set_read_timeout(30, 0);
   client.set_tcp_nodelay(true);
-  httplib::Headers headers = {{"Cookie", e.cookie}, {"Origin", origin}};
+  httplib::Headers headers = {{"Authorization", e.authorization}, {"Origin", origin}};
   auto input = [&](json action, uint64_t version) -> uint64_t {
     action["version"] = version;
     auto r = client.Post("/api/input", headers, action.dump(), "application/json");

@@ -75,8 +75,8 @@ void closeConnection(int fd) {
   ::close(fd);
 }
 
-ConnectionGate::ConnectionGate(GateLimits limits, Serve serve)
-    : limits_(limits), serve_(std::move(serve)) {
+ConnectionGate::ConnectionGate(GateLimits limits, Serve serve, ShowsToken showsToken)
+    : limits_(limits), serve_(std::move(serve)), showsToken_(std::move(showsToken)) {
   wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   gate_ = std::thread([this] { gateLoop(); });
   for (std::size_t i = 0; i < limits_.workers; ++i)
@@ -91,22 +91,18 @@ ConnectionGate::~ConnectionGate() {
 void ConnectionGate::admit(int fd) {
   int yes = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-  int dropped = -1;
   {
-    std::lock_guard lock(inboxMutex_);
-    if (stopping_) {
-      dropped = fd;
-    } else {
-      /* The gate takes its inbox on every turn; in a burst larger than it
-      ** may hold at all, the oldest newcomer makes room, as in the gate. */
-      if (inbox_.size() >= limits_.openConnections) {
-        dropped = inbox_.front().fd;
-        inbox_.pop_front();
-      }
-      inbox_.push_back(Connection{fd, {}, 0, {}});
+    /* Wait for the gate rather than close a connection unread: its head
+    ** may show the token. Meanwhile new connections wait in the listen
+    ** backlog. */
+    std::unique_lock lock(inboxMutex_);
+    inboxRoom_.wait(lock, [this] { return stopping_ || arrivals_.size() < limits_.unreadArrivals; });
+    if (!stopping_) {
+      arrivals_.push_back(Connection{fd, {}, 0, false, {}});
+      fd = -1;
     }
   }
-  if (dropped >= 0) closeConnection(dropped);
+  if (fd >= 0) closeConnection(fd);
   wake(wakeFd_);
 }
 
@@ -114,7 +110,7 @@ void ConnectionGate::hand(Connection connection) {
   {
     std::lock_guard lock(inboxMutex_);
     if (!stopping_) {
-      inbox_.push_back(std::move(connection));
+      returned_.push_back(std::move(connection));
       connection.fd = -1;
     }
   }
@@ -127,22 +123,33 @@ void ConnectionGate::hand(Connection connection) {
 void ConnectionGate::stop() {
   if (stopping_.exchange(true)) return;
   wake(wakeFd_);
+  { std::lock_guard lock(inboxMutex_); } /* no admit is between its check and its wait */
+  inboxRoom_.notify_all();
   { std::lock_guard lock(jobsMutex_); } /* no worker is between its check and its wait */
   jobReady_.notify_all();
   if (gate_.joinable()) gate_.join();
   for (auto& worker : workers_) worker.join();
   workers_.clear();
-  for (Connection& c : jobs_) closeConnection(c.fd);
-  jobs_.clear();
-  for (Connection& c : inbox_) closeConnection(c.fd);
-  inbox_.clear();
+  for (auto* jobs : {&trustedJobs_, &strangerJobs_}) {
+    for (Connection& c : *jobs) closeConnection(c.fd);
+    jobs->clear();
+  }
+  for (auto* inbox : {&arrivals_, &returned_}) {
+    for (Connection& c : *inbox) closeConnection(c.fd);
+    inbox->clear();
+  }
 }
 
 void ConnectionGate::dispatch(Connection connection) {
+  if (!connection.trusted) {
+    std::size_t head = requestHeadLength(connection.buffer, limits_.maxHeadBytes);
+    connection.trusted = showsToken_(std::string_view(connection.buffer).substr(0, head));
+  }
   {
     std::lock_guard lock(jobsMutex_);
-    if (jobs_.size() < limits_.pendingRequests) {
-      jobs_.push_back(std::move(connection));
+    auto& jobs = connection.trusted ? trustedJobs_ : strangerJobs_;
+    if (jobs.size() < limits_.pendingRequests) {
+      jobs.push_back(std::move(connection));
       jobReady_.notify_one();
       return;
     }
@@ -150,51 +157,75 @@ void ConnectionGate::dispatch(Connection connection) {
   refuseNow(connection.fd, kBusy, sizeof kBusy - 1);
 }
 
-/* A connection starts waiting for its next head; bytes that came with the
-** last request may already hold it. */
-void ConnectionGate::place(Connection connection, std::vector<Connection>& waiting) {
-  connection.waitingSince = Clock::now();
+/* Reads what has come on a connection that waits for its head and acts on
+** it; true when the connection has left the gate's hold. */
+bool ConnectionGate::advance(Connection& connection) {
   switch (readHead(connection, limits_.maxHeadBytes)) {
     case ReadResult::whole:
       dispatch(std::move(connection));
-      return;
+      return true;
     case ReadResult::tooLarge:
       refuseNow(connection.fd, kHeadTooLarge, sizeof kHeadTooLarge - 1);
-      return;
+      return true;
     case ReadResult::gone:
       closeConnection(connection.fd);
-      return;
+      return true;
     case ReadResult::waiting:
       break;
   }
-  if (waiting.size() >= limits_.openConnections) {
+  return false;
+}
+
+/* Below `limit` connections in `waiting`: the one that has waited longest
+** is looked at once more, and closed if its head is still not whole. */
+void ConnectionGate::makeRoom(std::vector<Connection>& waiting, std::size_t limit) {
+  while (!waiting.empty() && waiting.size() >= limit) {
     auto oldest = std::min_element(waiting.begin(), waiting.end(), [](auto& a, auto& b) {
       return a.waitingSince < b.waitingSince;
     });
-    closeConnection(oldest->fd);
+    Connection c = std::move(*oldest);
     *oldest = std::move(waiting.back());
     waiting.pop_back();
+    if (!advance(c)) closeConnection(c.fd);
   }
-  waiting.push_back(std::move(connection));
+}
+
+/* A connection starts waiting for its next head; bytes that came with the
+** last request may already hold it. */
+void ConnectionGate::place(Connection connection, Holding& holding) {
+  connection.waitingSince = Clock::now();
+  if (advance(connection)) return;
+  if (connection.trusted) {
+    makeRoom(holding.trusted, limits_.trustedConnections);
+    holding.trusted.push_back(std::move(connection));
+  } else {
+    makeRoom(holding.strangers, limits_.openConnections);
+    holding.strangers.push_back(std::move(connection));
+  }
 }
 
 void ConnectionGate::gateLoop() {
-  std::vector<Connection> waiting;
+  Holding holding;
   std::vector<pollfd> polled;
   while (!stopping_) {
-    std::deque<Connection> arrived;
+    std::deque<Connection> arrived, back;
     {
       std::lock_guard lock(inboxMutex_);
-      arrived.swap(inbox_);
+      arrived.swap(arrivals_);
+      back.swap(returned_);
     }
-    for (Connection& c : arrived) place(std::move(c), waiting);
+    inboxRoom_.notify_all();
+    for (Connection& c : back) place(std::move(c), holding);
+    for (Connection& c : arrived) place(std::move(c), holding);
 
     polled.assign(1, pollfd{wakeFd_, POLLIN, 0});
     auto now = Clock::now();
     auto nextDeadline = now + std::chrono::seconds(60);
-    for (const Connection& c : waiting) {
-      polled.push_back(pollfd{c.fd, POLLIN, 0});
-      nextDeadline = std::min(nextDeadline, c.waitingSince + limits_.idleTimeout);
+    for (auto* waiting : {&holding.trusted, &holding.strangers}) {
+      for (const Connection& c : *waiting) {
+        polled.push_back(pollfd{c.fd, POLLIN, 0});
+        nextDeadline = std::min(nextDeadline, c.waitingSince + limits_.idleTimeout);
+      }
     }
     auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextDeadline - now);
     int timeout = static_cast<int>(std::max<long long>(0, wait.count() + 1));
@@ -205,36 +236,53 @@ void ConnectionGate::gateLoop() {
     }
 
     now = Clock::now();
-    std::vector<Connection> still;
-    still.reserve(waiting.size());
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
-      Connection& c = waiting[i];
-      ReadResult r = polled[i + 1].revents ? readHead(c, limits_.maxHeadBytes) : ReadResult::waiting;
-      if (r == ReadResult::whole)
-        dispatch(std::move(c));
-      else if (r == ReadResult::tooLarge)
-        refuseNow(c.fd, kHeadTooLarge, sizeof kHeadTooLarge - 1);
-      else if (r == ReadResult::gone || now >= c.waitingSince + limits_.idleTimeout)
-        closeConnection(c.fd);
-      else
-        still.push_back(std::move(c));
+    std::size_t at = 1;
+    for (auto* waiting : {&holding.trusted, &holding.strangers}) {
+      std::vector<Connection> still;
+      still.reserve(waiting->size());
+      for (Connection& c : *waiting) {
+        bool ready = polled[at++].revents != 0;
+        if (ready && advance(c)) continue;
+        if (now >= c.waitingSince + limits_.idleTimeout)
+          closeConnection(c.fd);
+        else
+          still.push_back(std::move(c));
+      }
+      waiting->swap(still);
     }
-    waiting.swap(still);
   }
-  for (Connection& c : waiting) closeConnection(c.fd);
+  for (auto* waiting : {&holding.trusted, &holding.strangers})
+    for (Connection& c : *waiting) closeConnection(c.fd);
+}
+
+bool ConnectionGate::jobWaiting() const {
+  return !trustedJobs_.empty() ||
+         (!strangerJobs_.empty() && strangersServed_ < limits_.strangerWorkers);
 }
 
 void ConnectionGate::workerLoop() {
   for (;;) {
     Connection c;
+    bool stranger = false;
     {
       std::unique_lock lock(jobsMutex_);
-      jobReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      jobReady_.wait(lock, [this] { return stopping_ || jobWaiting(); });
       if (stopping_) return;
-      c = std::move(jobs_.front());
-      jobs_.pop_front();
+      auto& jobs = trustedJobs_.empty() ? strangerJobs_ : trustedJobs_;
+      stranger = &jobs == &strangerJobs_;
+      c = std::move(jobs.front());
+      jobs.pop_front();
+      if (stranger) ++strangersServed_;
     }
-    if (serve_(c))
+    bool keep = serve_(c);
+    if (stranger) {
+      {
+        std::lock_guard lock(jobsMutex_);
+        --strangersServed_;
+      }
+      jobReady_.notify_one(); /* another stranger's request may go now */
+    }
+    if (keep)
       hand(std::move(c));
     else
       closeConnection(c.fd);

@@ -52,6 +52,11 @@ StateCopy PublishedState::waitNewer(uint64_t seen, std::chrono::milliseconds lim
   return {version_, body_};
 }
 
+bool PublishedState::closing() const {
+  std::lock_guard lock(mutex_);
+  return woken_;
+}
+
 void PublishedState::wake() {
   {
     std::lock_guard lock(mutex_);

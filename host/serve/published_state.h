@@ -39,6 +39,7 @@ class PublishedState {
   StateCopy waitNewer(uint64_t seen, std::chrono::milliseconds limit) const;
   /* Releases every waiting reader (at shutdown). */
   void wake();
+  bool closing() const;
 
  private:
   mutable std::mutex mutex_;

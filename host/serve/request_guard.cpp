@@ -23,14 +23,17 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::string_view queryOf(std::string_view target) {
-  auto q = target.find('?');
-  return q == std::string_view::npos ? std::string_view{} : target.substr(q + 1);
+bool sameWordIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+    char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
+    if (x != y) return false;
+  }
+  return true;
 }
 
 }  // namespace
-
-std::string cookieName(int port) { return "lumeno_token_" + std::to_string(port); }
 
 bool sameSecret(std::string_view a, std::string_view b) {
   if (a.size() != b.size() || a.empty()) return false;
@@ -40,16 +43,38 @@ bool sameSecret(std::string_view a, std::string_view b) {
   return diff == 0;
 }
 
-std::optional<std::string_view> cookieValue(std::string_view header, std::string_view name) {
-  while (!header.empty()) {
-    auto semi = header.find(';');
-    std::string_view pair = trim(header.substr(0, semi));
-    header = semi == std::string_view::npos ? std::string_view{} : header.substr(semi + 1);
-    auto eq = pair.find('=');
-    if (eq != std::string_view::npos && trim(pair.substr(0, eq)) == name)
-      return trim(pair.substr(eq + 1));
+std::optional<std::string_view> bearerToken(std::string_view authorization) {
+  constexpr std::string_view kScheme = "bearer";
+  std::string_view value = trim(authorization);
+  if (value.size() <= kScheme.size() || !sameWordIgnoringCase(value.substr(0, kScheme.size()), kScheme) ||
+      value[kScheme.size()] != ' ')
+    return std::nullopt;
+  std::string_view credentials = trim(value.substr(kScheme.size()));
+  if (credentials.empty() || credentials.find_first_of(" \t") != std::string_view::npos)
+    return std::nullopt;
+  return credentials;
+}
+
+bool headShowsToken(std::string_view head, std::string_view token) {
+  constexpr std::string_view kAddress = "GET /?token=";
+  auto end = head.find("\r\n");
+  std::string_view requestLine = head.substr(0, end);
+  if (requestLine.starts_with(kAddress)) {
+    std::string_view rest = requestLine.substr(kAddress.size());
+    if (sameSecret(rest.substr(0, rest.find(' ')), token)) return true;
   }
-  return std::nullopt;
+  while (end != std::string_view::npos) {
+    head.remove_prefix(end + 2);
+    end = head.find("\r\n");
+    std::string_view line = head.substr(0, end);
+    if (line.empty()) break;
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos || !sameWordIgnoringCase(line.substr(0, colon), "authorization"))
+      continue;
+    auto credentials = bearerToken(line.substr(colon + 1));
+    if (credentials && sameSecret(*credentials, token)) return true;
+  }
+  return false;
 }
 
 std::optional<std::string_view> cleanPath(std::string_view target) {
@@ -84,23 +109,20 @@ Verdict checkTransport(const RequestFacts& r, const GuardConfig& c) {
   if (r.target.find('\0') != std::string_view::npos || !cleanPath(r.target))
     return Verdict::refuse(400, "bad request target");
   if (r.method != "GET" && r.method != "POST") return Verdict::refuse(405, "method not allowed");
+  if (r.method == "GET" && r.bodyAnnounced) return Verdict::refuse(400, "a GET carries no body");
+  if (r.contentEncodings > 1 ||
+      (r.contentEncoding && !sameWordIgnoringCase(trim(*r.contentEncoding), "identity")))
+    return Verdict::refuse(415, "a request body is sent without content encoding");
   return Verdict::pass();
 }
 
-Verdict checkAccess(const RequestFacts& r, const GuardConfig& c, bool* viaQuery) {
-  *viaQuery = false;
-  if (r.cookie) {
-    auto value = cookieValue(*r.cookie, cookieName(c.port));
-    if (value && sameSecret(*value, c.token)) return Verdict::pass();
+Verdict checkAccess(const RequestFacts& r, const GuardConfig& c) {
+  if (r.pageFile && r.method == "GET") return Verdict::pass();
+  if (r.authorization) {
+    auto credentials = bearerToken(*r.authorization);
+    if (credentials && sameSecret(*credentials, c.token)) return Verdict::pass();
   }
-  std::string_view path = *cleanPath(r.target);
-  std::string_view query = queryOf(r.target);
-  if (r.method == "GET" && path == "/" && query.starts_with("token=") &&
-      sameSecret(query.substr(6), c.token)) {
-    *viaQuery = true;
-    return Verdict::pass();
-  }
-  return Verdict::refuse(403, "missing or wrong access token: open the address that lumeno printed");
+  return Verdict::refuse(401, "missing or wrong access token: open the address that lumeno printed");
 }
 
 Verdict checkInput(const RequestFacts& r, const GuardConfig&) {

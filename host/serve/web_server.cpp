@@ -22,6 +22,11 @@ using nlohmann::json;
 
 namespace {
 
+/* An event stream waits for a new state in slices, and says it is still
+** there after a quiet while. */
+constexpr std::chrono::milliseconds kStreamSlice{250};
+constexpr std::chrono::milliseconds kStreamHeartbeat{15000};
+
 /* Every answer: no sniffing, no caching, never inside a frame. */
 const httplib::Headers kCommonHeaders = {
     {"X-Content-Type-Options", "nosniff"},
@@ -107,15 +112,12 @@ bool parseCalendarNumber(const std::string& text, int32_t low, int32_t high, int
   return true;
 }
 
-bool parseVersion(const std::string& text, uint64_t* out) {
-  if (text.empty() || text.size() > 19) return false;
-  uint64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
-  }
-  *out = v;
-  return true;
+/* The page's own file served at `path` ("/" is the page), or null.
+** Browsers ask for /favicon.ico by themselves: the page's icon. */
+const WebAsset* pageFile(std::string_view path) {
+  if (path == "/index.html") return nullptr; /* the page has one address */
+  if (path == "/favicon.ico") return findWebAsset("/favicon.svg");
+  return findWebAsset(path == "/" ? "/index.html" : path);
 }
 
 }  // namespace
@@ -174,51 +176,82 @@ bool WebServer::bind(int port, std::string* error) {
   return true;
 }
 
+bool WebServer::admits(const httplib::Request& req, httplib::Response& res) const {
+  guard::RequestFacts facts;
+  facts.method = req.method;
+  facts.target = req.target;
+  facts.host = single(req, "Host");
+  facts.origin = single(req, "Origin");
+  facts.authorization = single(req, "Authorization");
+  facts.contentType = single(req, "Content-Type");
+  facts.secFetchSite = single(req, "Sec-Fetch-Site");
+  facts.contentEncoding = single(req, "Content-Encoding");
+  facts.contentEncodings = req.get_header_value_count("Content-Encoding");
+  facts.bodyAnnounced = req.has_header("Transfer-Encoding") ||
+                        (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+  for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
+  guard::Verdict v = guard::checkTransport(facts, guard_);
+  if (v.passed()) {
+    facts.pageFile = req.method == "GET" && pageFile(*guard::cleanPath(req.target)) != nullptr;
+    v = guard::checkAccess(facts, guard_);
+  }
+  if (v.passed() && req.method == "POST") v = guard::checkInput(facts, guard_);
+  if (v.passed()) return true;
+  refuse(res, v.status, v.reason);
+  if (v.status == 401) res.set_header("WWW-Authenticate", "Bearer");
+  return false;
+}
+
 void WebServer::installRoutes() {
   httplib::Server& s = *server_;
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     using Answer = httplib::Server::HandlerResponse;
-    guard::RequestFacts facts;
-    facts.method = req.method;
-    facts.target = req.target;
-    facts.host = single(req, "Host");
-    facts.origin = single(req, "Origin");
-    facts.cookie = single(req, "Cookie");
-    facts.contentType = single(req, "Content-Type");
-    facts.secFetchSite = single(req, "Sec-Fetch-Site");
-    for (const auto& [key, value] : req.headers) facts.headerBytes += key.size() + value.size() + 4;
-    guard::Verdict v = guard::checkTransport(facts, guard_);
-    bool viaQuery = false;
-    if (v.passed()) v = guard::checkAccess(facts, guard_, &viaQuery);
-    if (v.passed() && req.method == "POST") v = guard::checkInput(facts, guard_);
-    if (!v.passed()) {
-      refuse(res, v.status, v.reason);
-      return Answer::Handled;
-    }
-    if (viaQuery) {
-      /* The printed address: keep the token in a cookie that no other
-      ** site's request carries, and take it out of the address bar. */
-      res.status = 303;
-      res.set_header("Set-Cookie", guard::cookieName(guard_.port) + "=" + guard_.token +
-                                       "; Path=/; HttpOnly; SameSite=Strict");
-      res.set_header("Location", "/");
-      return Answer::Handled;
-    }
-    return Answer::Unhandled;
+    return admits(req, res) ? Answer::Unhandled : Answer::Handled;
+  });
+  /* A client that waits for "100 Continue" before sending its body is
+  ** judged first: a refused request never invites its body. */
+  s.set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return admits(req, res) ? 100 : res.status;
   });
 
-  s.Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
-    static std::atomic<std::size_t> waiting{0};
-    uint64_t since = 0;
-    StateCopy copy;
-    bool wait = req.has_param("since") && parseVersion(req.get_param_value("since"), &since) &&
-                since == state_.version();
-    if (wait && waiting.fetch_add(1) < limits_.longPolls)
-      copy = state_.waitNewer(since, std::chrono::seconds(20));
-    else
-      copy = state_.read();
-    if (wait) waiting.fetch_sub(1);
-    res.set_content(copy.body, "application/json; charset=utf-8");
+  s.Get("/api/state", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(state_.read().body, "application/json; charset=utf-8");
+  });
+
+  /* The state pushed to a tab: one event per published version (the first
+  ** at once), a comment now and then so that a dead stream is found. The
+  ** stream holds a worker while it lasts; it ends when the tab goes (the
+  ** stream sees the hang-up within a slice), at shutdown, or when a write
+  ** is not taken in time. */
+  s.Get("/api/events", [this](const httplib::Request&, httplib::Response& res) {
+    if (streams_.fetch_add(1) >= limits_.eventStreams) {
+      streams_.fetch_sub(1);
+      answerJson(res, 503, {{"ok", false},
+                            {"error", "the emulator serves " + std::to_string(limits_.eventStreams) +
+                                          " tabs at once: close one"}});
+      return;
+    }
+    uint64_t sent = 0;
+    int quietSlices = 0;
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, sent, quietSlices](std::size_t, httplib::DataSink& sink) mutable {
+          StateCopy copy = state_.waitNewer(sent, kStreamSlice);
+          if (state_.closing()) return false;
+          std::string event;
+          if (copy.version != sent) {
+            sent = copy.version;
+            quietSlices = 0;
+            event = "id: " + std::to_string(copy.version) + "\ndata: " + copy.body + "\n\n";
+          } else if (++quietSlices * kStreamSlice >= kStreamHeartbeat) {
+            quietSlices = 0;
+            event = ": still here\n\n";
+          } else {
+            return sink.is_writable(); /* false once the client has hung up */
+          }
+          return sink.write(event.data(), event.size());
+        },
+        [this](bool) { streams_.fetch_sub(1); });
   });
 
   s.Get("/api/month", [](const httplib::Request& req, httplib::Response& res) {
@@ -237,6 +270,14 @@ void WebServer::installRoutes() {
   });
 
   s.Post("/api/input", [this](const httplib::Request& req, httplib::Response& res) {
+    /* The library bounds a body by its Content-Length but not a chunked
+    ** one; the parser takes no more than the bound either way. */
+    if (req.body.size() > limits_.maxBodyBytes) {
+      answerJson(res, 413, {{"ok", false},
+                            {"error", "input is at most " + std::to_string(limits_.maxBodyBytes) +
+                                          " bytes"}});
+      return;
+    }
     json body = json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object() || !body.contains("action") ||
         !body["action"].is_string() || !body.contains("version") ||
@@ -264,13 +305,12 @@ void WebServer::installRoutes() {
   });
 
   s.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {
-    /* Browsers ask for /favicon.ico by themselves: the same icon. */
-    std::string path = req.path == "/" ? "/index.html" : req.path == "/favicon.ico" ? "/favicon.svg" : req.path;
-    const WebAsset* asset = req.path == "/index.html" ? nullptr : findWebAsset(path);
+    const WebAsset* asset = pageFile(req.path);
     if (!asset) {
       refuse(res, 404, "not found");
       return;
     }
+    std::string path = asset->path;
     if (path == "/index.html") res.set_header("Content-Security-Policy", kPagePolicy);
     res.set_content(reinterpret_cast<const char*>(asset->bytes), asset->size,
                     webAssetType(path));
@@ -287,21 +327,24 @@ void WebServer::start() {
   limits.workers = limits_.workers;
   limits.pendingRequests = limits_.pendingRequests;
   limits.openConnections = limits_.openConnections;
+  limits.trustedConnections = limits_.trustedConnections;
+  limits.strangerWorkers = limits_.strangerWorkers;
   limits.maxHeadBytes = limits_.maxHeaderBytes;
   limits.idleTimeout = std::chrono::milliseconds(limits_.idleMillis);
   std::size_t maxHead = limits_.maxHeaderBytes, maxBody = limits_.maxBodyBytes;
   std::chrono::milliseconds io = std::chrono::seconds(limits_.ioSeconds);
-  gate_ = std::make_unique<ConnectionGate>(limits, [gated, maxHead, maxBody, io](Connection& c) {
-    return gated->serveOne(c, maxHead, maxBody, io);
-  });
+  gate_ = std::make_unique<ConnectionGate>(
+      limits,
+      [gated, maxHead, maxBody, io](Connection& c) { return gated->serveOne(c, maxHead, maxBody, io); },
+      [token = guard_.token](std::string_view head) { return guard::headShowsToken(head, token); });
   gated->useGate(gate_.get());
   thread_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
 void WebServer::stop() {
   if (server_) server_->stop();
+  if (gate_) gate_->stop(); /* also releases an accept that waits for the gate */
   if (thread_.joinable()) thread_.join();
-  if (gate_) gate_->stop();
 }
 
 }  // namespace lumeno

@@ -68,6 +68,7 @@ export class Calendar {
     this.chosen = parseDate(sessionStorage.getItem(CHOSEN_KEY));
     this.selectedPage = sessionStorage.getItem(PAGE_KEY) || '';
     this.state = null;
+    this.offline = false;
     const by = (id) => document.getElementById(id);
     this.el = {
       title: by('month-title'), lunarTitle: by('lunar-title'), days: by('month-days'),
@@ -83,7 +84,13 @@ export class Calendar {
     this.el.days.addEventListener('keydown', (e) => this.onGridKey(e));
   }
 
-  get busy() { return !this.state || this.state.mode !== 'calendar'; }
+  get busy() { return !this.state || this.state.mode !== 'calendar' || this.offline; }
+
+  // While the emulator is gone nothing can be opened.
+  setOffline(offline) {
+    this.offline = offline;
+    if (this.state) this.render(this.state);
+  }
 
   moveTo(d, focusGrid = false) {
     if (!d || this.busy) return;

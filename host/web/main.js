@@ -2,10 +2,19 @@
 // that lumeno publishes, and the input that they send back; the keyboard
 // goes to the device while a page is open and to the calendar otherwise.
 
-import { getJson, onState, pollForever, refresh, send } from './api.js';
+import { followState, getJson, hasToken, keepToken, onLink, onState, send } from './api.js';
 import { Calendar } from './calendar.js';
 import { Device } from './device.js';
 import { ReplayPanel } from './replay.js';
+
+// The printed address carries the access token: keep it in this tab and
+// take it out of the address bar (and so out of history and bookmarks).
+const address = new URL(window.location.href);
+if (address.searchParams.has('token')) {
+  keepToken(address.searchParams.get('token'));
+  address.searchParams.delete('token');
+  window.history.replaceState(null, '', address.pathname + address.search + address.hash);
+}
 
 const errorLine = document.getElementById('input-error');
 const report = (message) => { errorLine.textContent = message; };
@@ -65,4 +74,29 @@ document.addEventListener('keydown', (e) => {
   if (handled) e.preventDefault();
 });
 
-refresh().catch(report).finally(() => pollForever((e) => report('lost the host: ' + e.message)));
+// When the emulator is gone, the device and the calendar take no input,
+// and the page says what happened and what to do.
+const gone = document.getElementById('host-gone');
+const LINK_TEXT = {
+  stopped: 'The emulator has stopped: the device below is what it showed last. Start it again ' +
+    '(scripts/lumeno) and open the address it prints; this tab reconnects by itself if it comes ' +
+    'back at the same address.',
+  refused: 'The emulator was restarted, with a new address: this tab no longer reaches it. ' +
+    'Open the address it printed (http://127.0.0.1:PORT/?token=…).',
+  busy: 'The emulator serves as many tabs as it can: close another tab of it, and this one ' +
+    'connects by itself.',
+};
+onLink((link) => {
+  const text = LINK_TEXT[link];
+  gone.hidden = !text;
+  gone.textContent = text || '';
+  document.body.dataset.link = link;
+  device.setOffline(Boolean(text));
+  calendar.setOffline(Boolean(text));
+  screenChoice.disabled = Boolean(text) || document.body.dataset.mode !== 'calendar';
+});
+
+if (!hasToken())
+  report('No access token: open the address that lumeno printed (http://127.0.0.1:PORT/?token=…).');
+else
+  followState();

@@ -3,7 +3,8 @@
 // device, the calendar on an open page's date, the dates with data next to
 // each page, the device disabled (and told why) when the emulator stops or
 // is restarted, a narrow window, zoom and screen choice, one pushed state
-// stream per tab, and viewer frames reused from one page to the next.
+// stream shared by the tabs, and viewer frames reused from one page to the
+// next.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -135,7 +136,7 @@ test('a stopped or restarted emulator is said plainly and the device is disabled
     emulator = await startEmulator([], { port });
     await page.waitForFunction(() => /restarted/.test(document.getElementById('host-gone').textContent), null,
                                { timeout: 15000 });
-    assert.match(await page.textContent('#host-gone'), /open the address it printed/);
+    assert.match(await page.textContent('#host-gone'), /open the address it printed/i);
     // At the new address everything works again.
     await page.goto(emulator.url);
     await page.waitForSelector('button[data-plugin="LM_almanac"]:not([disabled])');
@@ -198,55 +199,49 @@ test('zoom and screen are chosen in the page; a narrow window keeps its layout',
   }
 });
 
-test('each tab holds one pushed stream; inputs need no second request; frames are reused', async () => {
+test('the tabs of a browser share one pushed stream; an input is one request; frames are reused', async () => {
   const emulator = await startEmulator(['--plugins', HOSTILE_PLUGINS]);
   try {
+    // More tabs than the six connections a browser keeps to one host.
     const tabs = [];
     const requests = [];
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < 8; i++) {
       const tab = await browser.context.newPage();
       tab.on('request', (r) => requests.push({ tab: i, path: new URL(r.url()).pathname, method: r.method() }));
       await tab.goto(emulator.url);
       await tab.waitForSelector('button[data-plugin="LM_hostile_test"]');
       tabs.push(tab);
     }
-    const page = tabs[0];
+    const streams = requests.filter((r) => r.path === '/api/events');
+    assert.deepEqual(streams.map((r) => r.tab), [0], 'one stream, held by the first tab');
     requests.length = 0;
-    await page.waitForTimeout(3000);
+    await tabs[0].waitForTimeout(2000);
     assert.deepEqual(requests, [], 'idle tabs send nothing');
 
-    // An input is one request; the state comes down the stream to every tab.
+    // An input is one request; the state comes to every tab.
+    const page = tabs[1];
     await openPage(page, 'LM_hostile_test', '2007-10-26');
-    const frame = page.locator('iframe.viewer');
-    await frame.waitFor();
+    await page.locator('iframe.viewer').waitFor();
     await page.evaluate(() => { document.querySelector('iframe.viewer').dataset.mark = 'first'; });
     for (const tab of tabs) await tab.waitForSelector('body[data-mode="page"]');
     // (A tab may fetch the lunar days of the page's month for its calendar.)
     const api = requests.filter((r) => r.path.startsWith('/api/') && r.path !== '/api/month');
-    assert.deepEqual(api.map((r) => r.tab + ' ' + r.method + ' ' + r.path), ['0 POST /api/input']);
+    assert.deepEqual(api.map((r) => r.tab + ' ' + r.method + ' ' + r.path), ['1 POST /api/input']);
 
-    // Back and open again: the same frame shows the new document.
+    // The holder of the stream goes: another tab takes it over.
+    await tabs[0].close();
     await page.click('.softkey[data-index="0"]');
-    await page.waitForSelector('body[data-mode="calendar"]');
+    for (const tab of tabs.slice(1)) await tab.waitForSelector('body[data-mode="calendar"]');
     assert.equal(await page.locator('iframe.viewer').count(), 0);
+
+    // Open again: the same frame shows the new document.
     await page.click('button[data-plugin="LM_hostile_test"]');
     await page.locator('iframe.viewer').waitFor();
     assert.equal(await page.getAttribute('iframe.viewer', 'data-mark'), 'first');
     assert.equal(await page.locator('iframe').count(), 1);
-
-    // Closed tabs give their streams back: new tabs still get theirs.
-    for (const tab of tabs.slice(1)) await tab.close();
-    const more = [];
-    for (let i = 0; i < 6; i++) {
-      const tab = await browser.context.newPage();
-      await tab.goto(emulator.url);
-      await tab.waitForSelector('body[data-mode="page"]');
-      more.push(tab);
-    }
     await page.click('.softkey[data-index="0"]');
-    for (const tab of more) await tab.waitForSelector('body[data-mode="calendar"]');
-    for (const tab of more) await tab.close();
-    await page.close();
+    for (const tab of tabs.slice(1)) await tab.waitForSelector('body[data-mode="calendar"]');
+    for (const tab of tabs.slice(1)) await tab.close();
   } finally {
     await emulator.stop();
   }

@@ -1,63 +1,19 @@
 // The emulator in a real browser (Debian's chromium, never a downloaded one):
 // the almanac page read, its About box dismissed and Back seen on the
-// calendar side; several tabs on one device; a hostile document inert.
+// calendar side; several tabs on one device; a hostile document inert; the
+// access token kept in the tab and shown only to the emulator's API.
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { createInterface } from 'node:readline';
+import { createServer } from 'node:http';
 import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { HOSTILE_PLUGINS, launchBrowser, openPage, startEmulator } from './support.mjs';
 
-const LUMENO = process.env.LUMENO_BIN;
-const HOSTILE_PLUGINS = process.env.HOSTILE_PLUGINS;
-
-async function startEmulator(extraArgs = []) {
-  const home = mkdtempSync(join(tmpdir(), 'lumeno-browser-'));
-  const child = spawn(LUMENO, ['serve', '--port', '0', ...extraArgs], {
-    env: { ...process.env, XDG_DATA_HOME: home },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const url = await new Promise((resolve, reject) => {
-    createInterface({ input: child.stdout }).once('line', resolve);
-    child.once('exit', (code) => reject(new Error('lumeno serve exited with ' + code)));
-  });
-  return {
-    url,
-    origin: new URL(url).origin,
-    async stop() {
-      if (child.exitCode === null) {
-        child.kill('SIGTERM');
-        await new Promise((resolve) => child.once('exit', resolve));
-      }
-      rmSync(home, { recursive: true, force: true });
-    },
-  };
-}
-
-let context, userDataDir;
+let browser, context;
 before(async () => {
-  userDataDir = mkdtempSync(join(tmpdir(), 'lumeno-chromium-'));
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchBrowser();
+  context = browser.context;
 });
-after(async () => {
-  await context.close();
-  rmSync(userDataDir, { recursive: true, force: true });
-});
-
-async function openPage(page, plugin, date) {
-  await page.fill('#date-input', date);
-  await page.dispatchEvent('#date-input', 'change');
-  await page.click(`button[data-plugin="${plugin}"]`);
-  await page.waitForSelector('body[data-mode="page"]');
-}
+after(async () => { await browser.close(); });
 
 test('almanac for 2007-10-26: table, About, Back gives 40002', async () => {
   const emulator = await startEmulator();
@@ -79,9 +35,10 @@ test('almanac for 2007-10-26: table, About, Back gives 40002', async () => {
     assert.equal(await page.textContent('.taskbar .title'), '黄道吉日');
     assert.equal(await page.textContent('.softkey[data-index="0"]'), '返回');
 
-    // A second tab shows the same device; a reload finds the page still open.
+    // A second tab opened at the printed address shows the same device; a
+    // reload finds the page still open (the tab keeps its token).
     const second = await context.newPage();
-    await second.goto(emulator.origin + '/');
+    await second.goto(emulator.url);
     await second.frameLocator('iframe.viewer').locator('table').waitFor();
     await second.close();
     await page.reload();
@@ -95,7 +52,9 @@ test('almanac for 2007-10-26: table, About, Back gives 40002', async () => {
     const behind = await page.evaluate(async () => {
       const version = Number(document.body.dataset.version);
       const answer = await fetch('/api/input', {
-        method: 'POST', headers: { 'Content-Type': 'application/json' },
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json',
+                   Authorization: 'Bearer ' + sessionStorage.getItem('lumeno-token') },
         body: JSON.stringify({ action: 'softkey', index: 0, version }),
       });
       return answer.status;
@@ -204,6 +163,59 @@ test('standard controls answer a person in the browser', async () => {
     assert.equal(await page.getAttribute('#last-result', 'data-show-day'), '40002');
     await page.close();
   } finally {
+    await emulator.stop();
+  }
+});
+
+test('the token stays in the tab and reaches no other server on 127.0.0.1', async () => {
+  const emulator = await startEmulator();
+  // Another server on the same address, as any local program could run.
+  const seen = [];
+  const other = createServer((req, res) => { seen.push(req.headers); res.end('other'); });
+  await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+  try {
+    const token = new URL(emulator.url).searchParams.get('token');
+    const page = await context.newPage();
+    const requests = [];
+    page.on('request', (r) => requests.push({ url: r.url(), headers: r.headers() }));
+    await page.goto(emulator.url);
+    await page.waitForSelector('button[data-plugin="LM_almanac"]');
+    assert.equal(page.url(), emulator.origin + '/', 'the token leaves the address bar');
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('lumeno-token')), token);
+    assert.deepEqual(await context.cookies(), []);
+    assert.equal(await page.evaluate(() => document.cookie), '');
+
+    // Only the API requests show the token, and each of them does.
+    const api = requests.filter((r) => new URL(r.url).pathname.startsWith('/api/'));
+    const files = requests.filter((r) => !new URL(r.url).pathname.startsWith('/api/'));
+    assert.ok(api.length > 0 && files.length > 3);
+    for (const r of api) assert.equal(r.headers.authorization, 'Bearer ' + token, r.url);
+    for (const r of files) {
+      assert.equal(r.headers.authorization, undefined, r.url);
+      assert.equal(r.headers.cookie, undefined, r.url);
+    }
+    assert.deepEqual(files.filter((r) => r.url.includes(token)).map((r) => r.url), [emulator.url]);
+
+    // The other server, visited in the same browser, sees nothing of it.
+    const visit = await context.newPage();
+    await visit.goto('http://127.0.0.1:' + other.address().port + '/visited');
+    await visit.close();
+    assert.ok(seen.length >= 1);
+    for (const headers of seen) {
+      assert.equal(headers.cookie, undefined);
+      assert.ok(!JSON.stringify(headers).includes(token));
+    }
+
+    // A tab that was never given the address has no token and no device.
+    const bare = await context.newPage();
+    await bare.goto(emulator.origin + '/');
+    await bare.waitForFunction(() => document.getElementById('input-error').textContent !== '');
+    assert.match(await bare.textContent('#input-error'), /open the address that lumeno printed/);
+    assert.equal(await bare.locator('button[data-plugin]').count(), 0);
+    await bare.close();
+    await page.close();
+  } finally {
+    other.close();
     await emulator.stop();
   }
 });
