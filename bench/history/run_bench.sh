@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Index generator speed and memory, against `wc -l` on the same file in the
-# same run, then the viewer's index loading against reading the index whole.
+# same run, then the viewer's index loading against reading the index whole,
+# then the history page on the same files (opening it on 31 December, that
+# day's list, opening an event), beside the shipped files.
 #
 #   bench/history/run_bench.sh [BUILD_DIR]      (default: build)
 #   SIZE_MB=64 bench/history/run_bench.sh       smaller data file (default 1024)
@@ -16,6 +18,7 @@ size_mb=${SIZE_MB:-1024}
 runs=${RUNS:-5}
 tool="$build/bin/lmMakeIndex"
 bench="$build/bin/history_index_bench"
+page_bench="$build/bin/history_page_bench"
 [[ -x "$tool" ]] || { echo "no $tool: build first" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time is missing: apt-get install time" >&2; exit 2; }
 
@@ -63,4 +66,12 @@ if [[ -x "$bench" ]]; then
   LUMENO_BENCH_INDEX="$work/pastday.idx" "$bench" --benchmark_min_time=0.5
 else
   echo "no $bench (configure with LUMENO_BENCHMARKS=ON to build it)"
+fi
+
+if [[ -x "$page_bench" ]]; then
+  echo
+  echo "the history page on 31 December, with the shipped files and with these:"
+  LUMENO_BENCH_HISTORY_DIR="$work" "$page_bench" --benchmark_min_time=0.5
+else
+  echo "no $page_bench (configure with LUMENO_BENCHMARKS=ON to build it)"
 fi

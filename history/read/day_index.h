@@ -53,8 +53,14 @@ typedef bool (*DayEntryVisitor)(const IndexEntry* entry, const char* title, void
 uint32_t forEachDayEntry(const DayIndex* index, int32_t month, int32_t day,
                          DayEntryVisitor visit, void* context);
 
-/* Where the reading side takes its memory (malloc by default; freed with
-** free). Tests replace it to make memory run out. */
+/* Where the reading side takes its memory and gives it back: malloc and
+** free by default. The viewer plug-in installs the platform's memory
+** service, so that its faults reach every "memory cannot be had" branch;
+** tests install allocators that fail. A null allocate restores both
+** defaults; a null release is free. Switch only while no block is held:
+** a block goes back through the release in force when it is freed. */
 typedef void* (*HistoryAllocator)(size_t bytes);
-void setHistoryAllocator(HistoryAllocator allocate);
+typedef void (*HistoryRelease)(void* block);
+void setHistoryAllocator(HistoryAllocator allocate, HistoryRelease release = NULL);
 void* historyAllocate(size_t bytes);
+void historyRelease(void* block);

@@ -13,10 +13,16 @@
 static_assert(sizeof(IndexEntry) == kIndexEntryBytes, "entries are read as they stand in the file");
 
 static HistoryAllocator gAllocate = malloc;
+static HistoryRelease gRelease = free;
 
-void setHistoryAllocator(HistoryAllocator allocate) { gAllocate = allocate ? allocate : malloc; }
+void setHistoryAllocator(HistoryAllocator allocate, HistoryRelease release) {
+  gAllocate = allocate ? allocate : malloc;
+  gRelease = allocate && release ? release : free;
+}
 
 void* historyAllocate(size_t bytes) { return gAllocate(bytes); }
+
+void historyRelease(void* block) { gRelease(block); }
 
 static uint32_t little32(const unsigned char* p) {
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
@@ -68,8 +74,8 @@ bool loadDayIndex(const char16_t* indexPath, DayIndex* index) {
   }
   pfFileClose(file);
   if (!ok) {
-    free(entries);
-    free(titles);
+    historyRelease(entries);
+    historyRelease(titles);
     return false;
   }
   decodeEntries(entries, count);
@@ -81,8 +87,8 @@ bool loadDayIndex(const char16_t* indexPath, DayIndex* index) {
 }
 
 void freeDayIndex(DayIndex* index) {
-  free(index->entries);
-  free(index->titleArea);
+  historyRelease(index->entries);
+  historyRelease(index->titleArea);
   index->count = 0;
   index->entries = NULL;
   index->titleArea = NULL;

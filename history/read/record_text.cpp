@@ -37,7 +37,7 @@ bool readRecordText(const char16_t* dataFilePath, const IndexEntry* entry, Recor
   bool whole = pfFileRead(bytes, 1, (size_t)length, file) == (size_t)length;
   pfFileClose(file);
   if (!whole) {
-    free(bytes);
+    historyRelease(bytes);
     return false;
   }
   bytes[length] = 0;
@@ -47,7 +47,7 @@ bool readRecordText(const char16_t* dataFilePath, const IndexEntry* entry, Recor
 }
 
 void freeRecordText(RecordText* text) {
-  if (text->bytes && text->bytes != gEmptyText) free(text->bytes);
+  if (text->bytes && text->bytes != gEmptyText) historyRelease(text->bytes);
   setNoText(text);
 }
 

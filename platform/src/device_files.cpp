@@ -17,6 +17,11 @@
 ** the plug-ins folder holds hides it until it is written again; the hidden
 ** names are kept for the lifetime of the process and the configuration.
 **
+** Names are looked up on the host's disk, but every operation (open, create,
+** delete, rename, making a folder) is then done beneath its base folder (the
+** device root or the plug-ins folder) with files_beneath.h, so a symbolic
+** link placed in the device root never lets a call act outside it.
+**
 ** Files are plain POSIX descriptors with 64-bit offsets and no buffering of
 ** our own: plug-ins read and write whole records or blocks.
 */
@@ -35,6 +40,7 @@
 #include "pf/files.h"
 #include "pf/host/device.h"
 #include "pf/host/faults.h"
+#include "files_beneath.h"
 #include "pf/host/trace.h"
 #include "text_internal.h"
 
@@ -236,9 +242,7 @@ std::optional<fs::path> overlayFolderForWrite(const Location& where) {
     }
     if (below && shipped.empty()) return std::nullopt;
     fs::path made = at / (below ? shipped.filename() : hostName(where.parts[i]));
-    std::error_code ec;
-    fs::create_directory(made, ec);
-    if (ec) return std::nullopt;
+    if (!pf::files::mkdirBeneath(config.deviceRoot, made, 0755)) return std::nullopt;
     at = made;
   }
   return at;
@@ -262,6 +266,15 @@ std::optional<fs::path> fileToWrite(const Location& where) {
   std::optional<fs::path> entry = findEntry(*folder, name);
   if (entry && isFolder(*entry)) return std::nullopt;
   return entry ? *entry : *folder / hostName(name);
+}
+
+/* The base folder that a found file lies in: the device root, or the
+** plug-ins folder for a shipped file. */
+const fs::path& baseOf(const fs::path& file) {
+  const pf::host::DeviceConfig& config = pf::host::deviceConfig();
+  fs::path rel = file.lexically_relative(config.deviceRoot);
+  if (!rel.empty() && *rel.begin() != "..") return config.deviceRoot;
+  return config.pluginsFolder;
 }
 
 Mode modeOf(std::u16string_view mode) {
@@ -292,10 +305,11 @@ PfFile* openDeviceFile(std::u16string_view name, Mode mode) {
     int fd = -1;
     if (mode == Mode::read) {
       if (std::optional<fs::path> file = fileToRead(where))
-        fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC);
+        fd = pf::files::openBeneath(baseOf(*file), *file, O_RDONLY);
     } else if (std::optional<fs::path> file = fileToWrite(where)) {
       bool personal = mode == Mode::privateWrite;
-      fd = ::open(file->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, personal ? 0600 : 0644);
+      fd = pf::files::openBeneath(pf::host::deviceConfig().deviceRoot, *file,
+                                  O_WRONLY | O_CREAT | O_TRUNC, personal ? 0600 : 0644);
       /* A file that existed keeps its mode through O_CREAT: narrow it. */
       if (fd >= 0 && personal && ::fchmod(fd, 0600) != 0) {
         ::close(fd);
@@ -418,8 +432,9 @@ bool pfFileDelete(const char16_t* name) {
   if (parts && !config.deviceRoot.empty()) {
     Location where = locate(std::move(*parts));
     std::optional<fs::path> own = resolveIn(config.deviceRoot, where.parts, 0, where.parts.size());
-    std::error_code ec;
-    if (!where.overlayFolder && own && isFile(*own) && fs::remove(*own, ec)) deleted = true;
+    if (!where.overlayFolder && own && isFile(*own) &&
+        pf::files::unlinkBeneath(config.deviceRoot, *own))
+      deleted = true;
     if (where.inPlugins && !where.overlayFolder && !config.pluginsFolder.empty() &&
         !isHidden(where)) {
       std::optional<fs::path> shipped =
@@ -466,7 +481,7 @@ bool replaceTargets(std::u16string_view source, std::u16string_view target, fs::
 /* The content first, then the name: after a crash the target holds the old
 ** content or the whole new one. */
 bool syncPath(const fs::path& p, int flags) {
-  int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  int fd = pf::files::openBeneath(pf::host::deviceConfig().deviceRoot, p, flags);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;
   ::close(fd);
@@ -481,7 +496,8 @@ bool pfFileReplace(const char16_t* source, const char16_t* target) {
   fs::path from, to;
   std::optional<std::u16string> unhide;
   if (!pf::faults::replaceFails(target) && replaceTargets(source, target, &from, &to, &unhide) &&
-      syncPath(from, O_RDONLY) && ::rename(from.c_str(), to.c_str()) == 0) {
+      syncPath(from, O_RDONLY) &&
+      pf::files::renameBeneath(pf::host::deviceConfig().deviceRoot, from, to)) {
     syncPath(to.parent_path(), O_RDONLY | O_DIRECTORY);
     if (unhide) hiddenNames().erase(*unhide);
     replaced = true;

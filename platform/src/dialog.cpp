@@ -10,6 +10,7 @@
 
 #include "core/dialog_state.h"
 #include "core/loop.h"
+#include "core/modal.h"
 #include "core/wm.h"
 #include "pf/host/device.h"
 #include "pf/paint.h"
@@ -31,9 +32,27 @@ const FontUnits kFontUnits[] = {
     {u"Microsoft Sans Serif", {1750, 1600}},
 };
 
+/* The dialog's own state goes with its destroy message, after the dialog
+** procedure has seen it; the soft-key bar belongs to the dialog and goes
+** with it. */
+void releaseDialog(Window* w) {
+  DialogState* d = w->dialog;
+  if (!d) return;
+  if (pfIsWindow(d->menuBar)) pfDestroyWindow(d->menuBar);
+  if (Window* still = find(w->handle)) {
+    delete still->dialog;
+    still->dialog = nullptr;
+  }
+}
+
 PfResult dialogWndProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   Window* w = find(wnd);
   DialogState* d = w ? w->dialog : nullptr;
+  if (msg == PFM_DESTROY && w) {
+    if (d && d->proc) d->proc(wnd, msg, wParam, lParam);
+    if (Window* still = find(wnd)) releaseDialog(still);
+    return 0;
+  }
   if (!d || !d->proc) return pfDefWindowProc(wnd, msg, wParam, lParam);
   PfResult handled = d->proc(wnd, msg, wParam, lParam);
   if (msg == PFM_INITDIALOG) return handled;
@@ -81,14 +100,6 @@ void registerDialogClass() {
   ClassInfo info;
   info.name = u"PfDialog";
   info.proc = dialogWndProc;
-  info.release = [](PfWnd wnd) {
-    if (Window* w = find(wnd)) {
-      /* The soft-key bar belongs to its dialog and goes with it. */
-      if (w->dialog && pfIsWindow(w->dialog->menuBar)) pfDestroyWindow(w->dialog->menuBar);
-      delete w->dialog;
-      w->dialog = nullptr;
-    }
-  };
   registerSystemClass(std::move(info));
 }
 
@@ -108,7 +119,6 @@ PfResult pfDialogBoxIndirect(PfModule module, const PfDialogTemplate* tpl, PfWnd
   ensureSystemClasses();
   if (!tpl || !proc) return PF_DIALOG_FAILED;
   PfWnd ownerTop = pfGetTopLevel(owner);
-  PfWnd focusBefore = pfGetFocus();
 
   PfRect frame = pfDialogUnitsToPixels(tpl, tpl->x, tpl->y, tpl->width, tpl->height);
   int32_t top = pf::host::taskBarHeight();
@@ -133,8 +143,7 @@ PfResult pfDialogBoxIndirect(PfModule module, const PfDialogTemplate* tpl, PfWnd
     }
   }
 
-  bool ownerWasEnabled = ownerTop != PfWnd::none && pfIsWindowEnabled(ownerTop);
-  if (ownerWasEnabled) pfEnableWindow(ownerTop, false);
+  pf::modal::ModalRun run = pf::modal::begin(ownerTop, true);
 
   PfWnd first = firstTabStop(dlg);
   PfResult init = pfSendMessage(dlg, PFM_INITDIALOG, static_cast<PfWParam>(first), param);
@@ -146,7 +155,7 @@ PfResult pfDialogBoxIndirect(PfModule module, const PfDialogTemplate* tpl, PfWnd
     }
     pfShowWindow(dlg, PFSW_SHOW);
     invalidateTree(dlg);
-    pf::loop::runUntil([dlg] {
+    pf::modal::loop([dlg] {
       DialogState* s = dialogState(dlg);
       return !s || s->ended;
     });
@@ -154,10 +163,7 @@ PfResult pfDialogBoxIndirect(PfModule module, const PfDialogTemplate* tpl, PfWnd
 
   d = dialogState(dlg);
   PfResult result = (d && d->ended) ? d->result : PfResult{PF_DIALOG_FAILED};
-  if (ownerWasEnabled && pfIsWindow(ownerTop)) pfEnableWindow(ownerTop, true);
-  pfDestroyWindow(dlg);
-  if (pfIsWindow(focusBefore)) pfSetFocus(focusBefore);
-  if (pfIsWindow(ownerTop)) invalidateTree(ownerTop);
+  pf::modal::end(run, [dlg] { pfDestroyWindow(dlg); });
   return result;
 }
 

@@ -16,6 +16,14 @@
 #include "pf/paint.h"
 #include "pf/window.h"
 
+namespace pf::controls {
+
+bool deliverPersonInput(PfWnd control, PersonInput& input) {
+  return pfSendMessage(control, PFM_PERSON_INPUT, 0, reinterpret_cast<PfLParam>(&input)) == 1;
+}
+
+}  // namespace pf::controls
+
 namespace pf::host::user {
 
 namespace {
@@ -56,21 +64,29 @@ bool clickButton(int32_t id, std::string* error) {
   return control != PfWnd::none && pf::controls::userClickButton(control, error);
 }
 
-bool selectItem(int32_t id, int32_t index, std::string* error) {
+/* Sends a choice or typing to the control through its window procedure. */
+bool personInput(int32_t id, pf::controls::PersonInput input, const char* refusal,
+                 std::string* error) {
   PfWnd control = inputControl(id, error);
   if (control == PfWnd::none) return false;
-  if (wm::classIs(control, u"LISTBOX")) return pf::controls::listUserSelect(control, index, error);
-  if (wm::classIs(control, u"COMBOBOX")) return pf::controls::comboUserSelect(control, index, true, error);
-  return refuse(error, "control " + std::to_string(id) + " is not a list or combo box");
+  std::string why;
+  input.error = &why;
+  if (pf::controls::deliverPersonInput(control, input)) return true;
+  return refuse(error, why.empty() ? "control " + std::to_string(id) + " " + refusal : why);
+}
+
+bool selectItem(int32_t id, int32_t index, std::string* error) {
+  pf::controls::PersonInput input;
+  input.kind = pf::controls::PersonInput::Kind::Select;
+  input.index = index;
+  return personInput(id, input, "is not a list or combo box", error);
 }
 
 bool browseItem(int32_t id, int32_t index, std::string* error) {
-  PfWnd control = inputControl(id, error);
-  if (control == PfWnd::none) return false;
-  if (wm::classIs(control, u"LISTBOX")) return pf::controls::listUserSelect(control, index, error);
-  if (wm::classIs(control, u"COMBOBOX"))
-    return pf::controls::comboUserSelect(control, index, false, error);
-  return refuse(error, "control " + std::to_string(id) + " is not a list or combo box");
+  pf::controls::PersonInput input;
+  input.kind = pf::controls::PersonInput::Kind::Browse;
+  input.index = index;
+  return personInput(id, input, "is not a list or combo box", error);
 }
 
 bool focusControl(int32_t id, std::string* error) {
@@ -81,8 +97,10 @@ bool focusControl(int32_t id, std::string* error) {
 }
 
 bool typeText(int32_t id, std::u16string_view text, std::string* error) {
-  PfWnd control = inputControl(id, error);
-  return control != PfWnd::none && pf::controls::userTypeText(control, text, error);
+  pf::controls::PersonInput input;
+  input.kind = pf::controls::PersonInput::Kind::Type;
+  input.text = text;
+  return personInput(id, input, "is not an edit field", error);
 }
 
 bool pressKey(int32_t id, uint32_t key, std::string* error) {

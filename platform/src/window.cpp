@@ -11,9 +11,7 @@
 
 #include "core/loop.h"
 #include "core/wm.h"
-#include "pf/host/faults.h"
 #include "pf/host/trace.h"
-#include "pf/html_viewer.h"
 #include "pf/paint.h"
 #include "text_internal.h"
 
@@ -138,8 +136,6 @@ PfWnd pfCreateWindow(uint32_t exStyle, const char16_t* className, const char16_t
   if (!className) return PfWnd::none;
   auto cls = findClass(className);
   if (!cls) return PfWnd::none;
-  if (sameName(cls->name, PF_HTML_VIEWER_CLASS) && pf::faults::viewerWindowFails())
-    return PfWnd::none;
   bool child = (style & PFWS_CHILD) != 0;
   if (child && !find(parent)) return PfWnd::none;
 
@@ -163,14 +159,17 @@ PfWnd pfCreateWindow(uint32_t exStyle, const char16_t* className, const char16_t
   if (child) find(parent)->children.push_back(w->handle);
 
   PfWnd handle = w->handle;
-  if (pf::trace::enabled())
-    pf::trace::emit("create", {{"hwnd", static_cast<uint32_t>(handle)},
-                               {"class", pf::trace::utf8(cls->name)},
-                               {"id", id}});
+  /* A window whose procedure refuses its creation is gone before anybody
+  ** saw it: no create or destroy in the trace. */
   if (pfSendMessage(handle, PFM_CREATE, 0, reinterpret_cast<PfLParam>(param)) == -1) {
     pfDestroyWindow(handle);
     return PfWnd::none;
   }
+  w->announced = true;
+  if (pf::trace::enabled())
+    pf::trace::emit("create", {{"hwnd", static_cast<uint32_t>(handle)},
+                               {"class", pf::trace::utf8(cls->name)},
+                               {"id", id}});
   if (w->visible) pfInvalidateRect(handle, nullptr, true);
   return handle;
 }
@@ -183,10 +182,9 @@ static void destroyTree(const std::shared_ptr<Window>& w) {
   for (PfWnd c : kids)
     if (auto cw = hold(c)) destroyTree(cw);
   pf::loop::forgetWindow(handle);
-  if (w->cls->release) w->cls->release(handle);
   w->alive = false;
   if (reg().focus == handle) reg().focus = PfWnd::none;
-  if (pf::trace::enabled())
+  if (w->announced && pf::trace::enabled())
     pf::trace::emit("destroy", {{"hwnd", static_cast<uint32_t>(handle)},
                                 {"class", pf::trace::utf8(w->cls->name)},
                                 {"id", w->id}});
@@ -435,13 +433,6 @@ PfResult pfDefWindowProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lPar
 PfResult pfSendMessage(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   auto w = hold(wnd);
   if (!w || !w->proc) return 0;
-  if (pf::trace::enabled() && sameName(w->cls->name, PF_HTML_VIEWER_CLASS) &&
-      (msg == PFDTM_SETTEXT || msg == PFDTM_ADDTEXTW || msg == PFDTM_ENDOFSOURCE)) {
-    nlohmann::json fields = {{"hwnd", static_cast<uint32_t>(wnd)}, {"msg", msg}};
-    if (msg != PFDTM_ENDOFSOURCE && lParam)
-      fields["text"] = pf::trace::utf8(reinterpret_cast<const char16_t*>(lParam));
-    pf::trace::emit("viewer", std::move(fields));
-  }
   return w->proc(wnd, msg, wParam, lParam);
 }
 

@@ -167,6 +167,44 @@ PfResult listHook(PfWnd w, uint32_t msg, PfWParam wp, PfLParam lp) {
   return pfCallWindowProc(gListProc, w, msg, wp, lp);
 }
 
+/* A subclass that passes on only its destruction: what a person does to
+** the control never reaches the list itself, so choosing a row is refused
+** and the selection stays. Choices and typing travel through the control's
+** current procedure, as keys and taps do. */
+PfWndProc gSwallowedProc = nullptr, gSwallowedEditProc = nullptr;
+PfResult swallowingHook(PfWnd w, uint32_t msg, PfWParam wp, PfLParam lp) {
+  if (msg == PFM_DESTROY) return pfCallWindowProc(gSwallowedProc, w, msg, wp, lp);
+  return 0;
+}
+PfResult swallowingEditHook(PfWnd w, uint32_t msg, PfWParam wp, PfLParam lp) {
+  if (msg == PFM_DESTROY) return pfCallWindowProc(gSwallowedEditProc, w, msg, wp, lp);
+  return 0;
+}
+
+TEST_F(ControlsTest, ChoicesAndTypingGoThroughTheCurrentProcedure) {
+  auto baseInit = gInit;
+  gInit = [baseInit](PfWnd dlg) {
+    baseInit(dlg);
+    gSwallowedProc = pfSetWindowProc(pfGetDlgItem(dlg, 1), swallowingHook);
+    gSwallowedEditProc = pfSetWindowProc(pfGetDlgItem(dlg, 4), swallowingEditHook);
+  };
+  bool listRefused = false, editRefused = false;
+  int32_t selection = -2;
+  source.steps.push_back([&] {
+    std::string e;
+    listRefused = !pf::host::user::selectItem(1, 2, &e);
+    editRefused = !pf::host::user::typeText(4, u"x", &e);
+    selection = static_cast<int32_t>(
+        pfCallWindowProc(gSwallowedProc, pfGetDlgItem(pf::host::topmostDialog(), 1),
+                         PFLB_GETCURSEL, 0, 0));
+  });
+  run();
+  EXPECT_TRUE(listRefused);
+  EXPECT_TRUE(editRefused);
+  EXPECT_EQ(selection, 0) << "the list itself never saw the choice";
+  EXPECT_TRUE(gNotes.empty());
+}
+
 TEST_F(ControlsTest, SubclassedListSeesKeysAndTheStylusFirst) {
   gSeen.clear();
   auto baseInit = gInit;

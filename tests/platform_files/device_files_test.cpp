@@ -308,13 +308,38 @@ TEST_F(DeviceFiles, FaultsOnANameHitItsSaveTemporaryAndNonAsciiNamesMatch) {
 
   ASSERT_TRUE(pf::faults::set("open:LM_BioRhythm.sav", true));
   EXPECT_EQ(pfFileOpenW(u"lm_biorhythm.sav.new", u"wb"), nullptr);
-  EXPECT_EQ(pfFileOpenW(u"lm_biorhythm.savnew", u"wb") == nullptr, false) << "only the suffix";
+  PfFile* other = pfFileOpenW(u"lm_biorhythm.savnew", u"wb");
+  EXPECT_NE(other, nullptr) << "only the save suffix counts as the file";
+  if (other) pfFileClose(other);
 
   put(root / "日记.txt", "diary");
   ASSERT_TRUE(pf::faults::set("open:日记.txt", true));
   EXPECT_EQ(deviceText(u"\u65e5\u8bb0.txt"), "<none>");
   pf::faults::set("open:日记.txt", false);
   EXPECT_EQ(deviceText(u"\u65e5\u8bb0.txt"), "diary");
+}
+
+/* A symbolic link placed in the device root must not lead a read, a write,
+** a delete or a replace outside it. */
+TEST_F(DeviceFiles, LinksCannotLeadOutOfTheDeviceRoot) {
+  fs::path outside = base / "outside";
+  put(outside / "secret", "secret");
+  fs::create_directory_symlink(outside, root / "link");
+  fs::create_symlink(outside / "secret", root / "secret.lnk");
+
+  EXPECT_EQ(deviceText(u"link\\secret"), "<none>");
+  EXPECT_EQ(deviceText(u"secret.lnk"), "<none>");
+  EXPECT_FALSE(pfFileDelete(u"link\\secret"));
+  EXPECT_FALSE(deviceWrite(u"link\\planted", "x"));
+  EXPECT_FALSE(deviceWrite(u"secret.lnk", "overwritten"));
+  EXPECT_TRUE(deviceWrite(u"mine.new", "mine"));
+  EXPECT_FALSE(pfFileReplace(u"mine.new", u"link\\secret"));
+  EXPECT_EQ(hostText(outside / "secret"), "secret");
+  EXPECT_FALSE(fs::exists(outside / "planted"));
+
+  /* Deleting the link's own name removes the link, never its target. */
+  EXPECT_TRUE(pfFileDelete(u"secret.lnk") || !fs::exists(root / "secret.lnk"));
+  EXPECT_EQ(hostText(outside / "secret"), "secret");
 }
 
 }  // namespace

@@ -17,9 +17,6 @@ struct PfWndClass {
   PfModule instance;
 };
 
-/* Index for pfSetWindowProc's sibling pfGetWindowLong-style calls. */
-enum : int32_t { PFGWL_WNDPROC = -4, PFGWL_STYLE = -16, PFGWL_ID = -12 };
-
 PF_API bool pfRegisterClass(const PfWndClass* cls);
 PF_API bool pfUnregisterClass(const char16_t* className, PfModule instance);
 PF_API bool pfIsClassRegistered(const char16_t* className);

@@ -78,6 +78,55 @@ PfResult copyOut(const std::u16string& s, char16_t* buffer, size_t size) {
   return static_cast<PfResult>(n);
 }
 
+/* A person's choice of an entry: the focus, the selection change when it
+** changes, then (unless only browsing) the confirmation. */
+PfResult personSelect(PfWnd wnd, ComboBox* c, int32_t index, bool confirm, std::string* error) {
+  if (index < 0 || index >= static_cast<int32_t>(c->items.size())) {
+    if (error) *error = "entry " + std::to_string(index) + " does not exist (the list has " +
+                        std::to_string(c->items.size()) + ")";
+    return 0;
+  }
+  pfSetFocus(wnd);
+  c = state(wnd);
+  if (!c) return 1;
+  bool changed = index != c->selection;
+  select(wnd, c, index);
+  if (changed) wm::notifyParent(wnd, PFCBN_SELCHANGE);
+  if (confirm && pfIsWindow(wnd)) wm::notifyParent(wnd, PFCBN_SELENDOK);
+  return 1;
+}
+
+/* Typing into the editable field: the text replaced, cut to the limit and
+** to its first line, then the edit change when it changed. */
+PfResult personType(PfWnd wnd, ComboBox* c, std::u16string_view text, std::string* error) {
+  if (!editable(wnd)) {
+    if (error) *error = "the combo box has no editable field";
+    return 0;
+  }
+  std::u16string next(text.substr(0, std::min(text.size(), c->limit)));
+  size_t cut = next.find_first_of(u"\r\n");
+  if (cut != std::u16string::npos) next.resize(cut);
+  pfSetFocus(wnd);
+  c = state(wnd);
+  if (c && next != c->field) {
+    setField(wnd, c, std::move(next));
+    wm::notifyParent(wnd, PFCBN_EDITCHANGE);
+  }
+  return 1;
+}
+
+PfResult personInput(PfWnd wnd, ComboBox* c, const PersonInput& input) {
+  switch (input.kind) {
+    case PersonInput::Kind::Select:
+      return personSelect(wnd, c, input.index, true, input.error);
+    case PersonInput::Kind::Browse:
+      return personSelect(wnd, c, input.index, false, input.error);
+    case PersonInput::Kind::Type:
+      return personType(wnd, c, input.text, input.error);
+  }
+  return 0;
+}
+
 PfResult comboProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   ComboBox* c = state(wnd);
   if (!c && msg != PFM_CREATE) return pfDefWindowProc(wnd, msg, wParam, lParam);
@@ -86,6 +135,10 @@ PfResult comboProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   switch (msg) {
     case PFM_CREATE:
       pfSetWindowData(wnd, new ComboBox);
+      return 0;
+    case PFM_DESTROY:
+      delete c;
+      pfSetWindowData(wnd, nullptr);
       return 0;
     case PFCB_ADDSTRING:
       return insertItem(wnd, c, -1, reinterpret_cast<const char16_t*>(lParam));
@@ -155,6 +208,8 @@ PfResult comboProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
       return static_cast<PfResult>(shownText(wnd, c).size());
     case PFM_GETDLGCODE:
       return PFDLGC_WANTARROWS | PFDLGC_WANTCHARS;
+    case PFM_PERSON_INPUT:
+      return personInput(wnd, c, *reinterpret_cast<const PersonInput*>(lParam));
     default:
       return pfDefWindowProc(wnd, msg, wParam, lParam);
   }
@@ -176,44 +231,7 @@ void registerComboBox() {
     out["editable"] = editable(wnd);
     out["text"] = pf::trace::utf8(shownText(wnd, c));
   };
-  info.release = [](PfWnd wnd) {
-    delete state(wnd);
-    pfSetWindowData(wnd, nullptr);
-  };
   wm::registerSystemClass(std::move(info));
-}
-
-bool comboUserSelect(PfWnd wnd, int32_t index, bool confirm, std::string* error) {
-  ComboBox* c = state(wnd);
-  if (!c) return false;
-  if (index < 0 || index >= static_cast<int32_t>(c->items.size())) {
-    if (error) *error = "entry " + std::to_string(index) + " does not exist (the list has " +
-                        std::to_string(c->items.size()) + ")";
-    return false;
-  }
-  pfSetFocus(wnd);
-  bool changed = index != c->selection;
-  select(wnd, c, index);
-  if (changed) wm::notifyParent(wnd, PFCBN_SELCHANGE);
-  if (confirm && pfIsWindow(wnd)) wm::notifyParent(wnd, PFCBN_SELENDOK);
-  return true;
-}
-
-bool userTypeComboText(PfWnd combo, std::u16string_view text, std::string* error) {
-  ComboBox* c = state(combo);
-  if (!c || !editable(combo)) {
-    if (error) *error = "the combo box has no editable field";
-    return false;
-  }
-  std::u16string next(text.substr(0, std::min(text.size(), c->limit)));
-  size_t cut = next.find_first_of(u"\r\n");
-  if (cut != std::u16string::npos) next.resize(cut);
-  pfSetFocus(combo);
-  if (next != c->field) {
-    setField(combo, c, std::move(next));
-    wm::notifyParent(combo, PFCBN_EDITCHANGE);
-  }
-  return true;
 }
 
 }  // namespace pf::controls

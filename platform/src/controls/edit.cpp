@@ -40,11 +40,40 @@ void storeText(PfWnd wnd, std::u16string text) {
   pfDefWindowProc(wnd, PFM_SETTEXT, 0, reinterpret_cast<PfLParam>(text.c_str()));
 }
 
+/* Typing replaces the field's text as a person would, cut to what the
+** field accepts (a single-line field keeps only the first line). */
+PfResult personType(PfWnd wnd, const PersonInput& input) {
+  if (input.kind != PersonInput::Kind::Type) {
+    if (input.error) *input.error = "an edit field has no entries to choose";
+    return 0;
+  }
+  if (readOnly(wnd)) {
+    if (input.error) *input.error = "the field is read-only";
+    return 0;
+  }
+  std::u16string next(input.text.substr(0, std::min(input.text.size(), limitOf(wnd, state(wnd)))));
+  if (!multiLine(wnd)) {
+    size_t cut = next.find_first_of(u"\r\n");
+    if (cut != std::u16string::npos) next.resize(cut);
+  }
+  pfSetFocus(wnd);
+  if (next != currentText(wnd)) {
+    storeText(wnd, next);
+    if (Edit* e = state(wnd)) e->selStart = e->selEnd = next.size();
+    wm::notifyParent(wnd, PFEN_CHANGE);
+  }
+  return 1;
+}
+
 PfResult editProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   Edit* e = state(wnd);
   switch (msg) {
     case PFM_CREATE:
       pfSetWindowData(wnd, new Edit);
+      return 0;
+    case PFM_DESTROY:
+      delete e;
+      pfSetWindowData(wnd, nullptr);
       return 0;
     case PFM_SETTEXT: {
       PfResult r = pfDefWindowProc(wnd, msg, wParam, lParam);
@@ -97,6 +126,8 @@ PfResult editProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
     case PFEM_LIMITTEXT:
       if (e) e->limit = static_cast<size_t>(wParam);
       return 0;
+    case PFM_PERSON_INPUT:
+      return personType(wnd, *reinterpret_cast<const PersonInput*>(lParam));
     case PFEM_SETREADONLY:
       pfSetStyle(wnd, wParam ? (pfGetStyle(wnd) | PFES_READONLY) : (pfGetStyle(wnd) & ~PFES_READONLY));
       return 1;
@@ -115,38 +146,7 @@ void registerEdit() {
     out["multiLine"] = multiLine(wnd);
     out["readOnly"] = readOnly(wnd);
   };
-  info.release = [](PfWnd wnd) {
-    delete state(wnd);
-    pfSetWindowData(wnd, nullptr);
-  };
   wm::registerSystemClass(std::move(info));
-}
-
-/* Typing replaces the field's text as a user would, cut to what the field
-** accepts; combo boxes with an editable field take the same path. */
-bool userTypeText(PfWnd control, std::u16string_view text, std::string* error) {
-  if (wm::classIs(control, u"COMBOBOX")) return userTypeComboText(control, text, error);
-  if (!wm::classIs(control, u"EDIT")) {
-    if (error) *error = "not an edit field";
-    return false;
-  }
-  if (readOnly(control)) {
-    if (error) *error = "the field is read-only";
-    return false;
-  }
-  std::u16string next(text.substr(0, std::min(text.size(), limitOf(control, state(control)))));
-  if (!multiLine(control)) {
-    /* A single-line field keeps only the first line. */
-    size_t cut = next.find_first_of(u"\r\n");
-    if (cut != std::u16string::npos) next.resize(cut);
-  }
-  pfSetFocus(control);
-  if (next != currentText(control)) {
-    storeText(control, next);
-    if (Edit* e = state(control)) e->selStart = e->selEnd = next.size();
-    wm::notifyParent(control, PFEN_CHANGE);
-  }
-  return true;
 }
 
 }  // namespace pf::controls

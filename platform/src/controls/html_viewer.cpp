@@ -25,12 +25,28 @@ struct HtmlDocument {
 
 HtmlDocument* state(PfWnd wnd) { return static_cast<HtmlDocument*>(pfGetWindowData(wnd)); }
 
+/* Every document message, as the page sent it, for --trace. */
+void traceDocumentMessage(PfWnd wnd, uint32_t msg, const char16_t* text) {
+  if (!pf::trace::enabled()) return;
+  nlohmann::json fields = {{"hwnd", static_cast<uint32_t>(wnd)}, {"msg", msg}};
+  if (msg != PFDTM_ENDOFSOURCE && text) fields["text"] = pf::trace::utf8(text);
+  pf::trace::emit("viewer", std::move(fields));
+}
+
 PfResult viewerProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   HtmlDocument* doc = state(wnd);
   const char16_t* text = reinterpret_cast<const char16_t*>(lParam);
+  if (msg == PFDTM_SETTEXT || msg == PFDTM_ADDTEXTW || msg == PFDTM_ENDOFSOURCE)
+    traceDocumentMessage(wnd, msg, text);
   switch (msg) {
     case PFM_CREATE:
+      /* The injected failure of the viewer's creation. */
+      if (pf::faults::viewerWindowFails()) return -1;
       pfSetWindowData(wnd, new HtmlDocument);
+      return 0;
+    case PFM_DESTROY:
+      delete doc;
+      pfSetWindowData(wnd, nullptr);
       return 0;
     case PFDTM_SETTEXT:
       if (!doc) return 0;
@@ -82,10 +98,6 @@ int32_t initHtmlViewer(PfModule module) {
   info.proc = pf::controls::viewerProc;
   info.instance = module;
   info.describe = pf::controls::describeViewer;
-  info.release = [](PfWnd wnd) {
-    delete pf::controls::state(wnd);
-    pfSetWindowData(wnd, nullptr);
-  };
   pf::wm::registerSystemClass(std::move(info));
   return 1;
 }

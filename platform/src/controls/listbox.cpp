@@ -66,6 +66,23 @@ bool select(PfWnd wnd, ListBox* l, int32_t index, bool byUser) {
   return next >= 0;
 }
 
+/* A person's choice of a row: the focus, then the selection (notified). */
+PfResult personSelect(PfWnd wnd, ListBox* l, const PersonInput& input) {
+  if (input.kind == PersonInput::Kind::Type) {
+    if (input.error) *input.error = "a list box takes no typing";
+    return 0;
+  }
+  if (input.index < 0 || input.index >= static_cast<int32_t>(l->items.size())) {
+    if (input.error)
+      *input.error = "row " + std::to_string(input.index) + " does not exist (the list has " +
+                     std::to_string(l->items.size()) + ")";
+    return 0;
+  }
+  pfSetFocus(wnd);
+  if (ListBox* still = state(wnd)) select(wnd, still, input.index, true);
+  return 1;
+}
+
 PfResult listProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   ListBox* l = state(wnd);
   if (!l && msg != PFM_CREATE) return pfDefWindowProc(wnd, msg, wParam, lParam);
@@ -74,6 +91,10 @@ PfResult listProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
   switch (msg) {
     case PFM_CREATE:
       pfSetWindowData(wnd, new ListBox);
+      return 0;
+    case PFM_DESTROY:
+      delete l;
+      pfSetWindowData(wnd, nullptr);
       return 0;
     case PFLB_ADDSTRING:
       return insertItem(wnd, l, -1, reinterpret_cast<const char16_t*>(lParam));
@@ -134,6 +155,8 @@ PfResult listProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
     }
     case PFM_LBUTTONUP:
       return 0;
+    case PFM_PERSON_INPUT:
+      return personSelect(wnd, l, *reinterpret_cast<const PersonInput*>(lParam));
     default:
       return pfDefWindowProc(wnd, msg, wParam, lParam);
   }
@@ -163,24 +186,7 @@ void registerListBox() {
     out["topIndex"] = l->top;
     out["rowHeight"] = listRowHeight();
   };
-  info.release = [](PfWnd wnd) {
-    delete state(wnd);
-    pfSetWindowData(wnd, nullptr);
-  };
   wm::registerSystemClass(std::move(info));
-}
-
-bool listUserSelect(PfWnd wnd, int32_t index, std::string* error) {
-  ListBox* l = state(wnd);
-  if (!l) return false;
-  if (index < 0 || index >= static_cast<int32_t>(l->items.size())) {
-    if (error) *error = "row " + std::to_string(index) + " does not exist (the list has " +
-                        std::to_string(l->items.size()) + ")";
-    return false;
-  }
-  pfSetFocus(wnd);
-  select(wnd, l, index, true);
-  return true;
 }
 
 bool userTapRow(PfWnd list, int32_t index, std::string* error) {

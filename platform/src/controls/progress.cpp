@@ -24,6 +24,10 @@ PfResult progressProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam)
     case PFM_CREATE:
       pfSetWindowData(wnd, new Progress);
       return 0;
+    case PFM_DESTROY:
+      delete p;
+      pfSetWindowData(wnd, nullptr);
+      return 0;
     case PFPBM_SETRANGE: {
       if (!p) return 0;
       PfResult previous = pfMakeLParam(p->low, p->high);
@@ -59,10 +63,6 @@ void registerProgress() {
       out["position"] = p->pos;
       out["range"] = {p->low, p->high};
     }
-  };
-  info.release = [](PfWnd wnd) {
-    delete state(wnd);
-    pfSetWindowData(wnd, nullptr);
   };
   wm::registerSystemClass(std::move(info));
 }

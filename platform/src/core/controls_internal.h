@@ -20,17 +20,30 @@ void registerListBox();
 void registerComboBox();
 void registerProgress();
 
+/* A person's choice or typing, delivered as the message PFM_PERSON_INPUT
+** (lParam: a PersonInput) through the control's current window procedure,
+** so that a page that subclasses a control sees it first and passes it on
+** with pfCallWindowProc, as it does for taps and keys. The number lies in
+** the range of class-private messages; pages never send it. A control that
+** takes the action returns 1; 0 refuses it (with a message in `error`
+** where the control has one). */
+enum : uint32_t { PFM_PERSON_INPUT = 0x7FF0 };
+struct PersonInput {
+  enum class Kind {
+    Select, /* a list row, or a combo entry with its confirmation */
+    Browse, /* a combo entry without confirmation */
+    Type,   /* the field's text replaced as if typed */
+  } kind = Kind::Select;
+  int32_t index = 0;
+  std::u16string_view text;
+  std::string* error = nullptr;
+};
+bool deliverPersonInput(PfWnd control, PersonInput& input);
+
 /* Each returns false with a message when the action is impossible. */
 bool userClickButton(PfWnd button, std::string* error);
-bool userTypeText(PfWnd control, std::u16string_view text, std::string* error);
-bool userTypeComboText(PfWnd combo, std::u16string_view text, std::string* error);
-bool userSelectItem(PfWnd control, int32_t index, std::string* error);
 /* Stylus down on a row (or below the last row with -1), then up. */
 bool userTapRow(PfWnd list, int32_t index, std::string* error);
-
-bool listUserSelect(PfWnd list, int32_t index, std::string* error);
-/* With `confirm` false only the selection change is sent (browsing). */
-bool comboUserSelect(PfWnd combo, int32_t index, bool confirm, std::string* error);
 
 /* Where a sorted list inserts a text: after every entry that compares
 ** equal or lower without regard to case. */

@@ -33,10 +33,10 @@ struct ClassInfo {
   PfWndProc proc = nullptr;
   PfModule instance = PfModule::none;
   /* Adds the control's own state (items, selection, position) to a window's
-  ** description; null for classes without state beyond their text. */
+  ** description; null for classes without state beyond their text. A
+  ** control makes its data on PFM_CREATE and frees it on PFM_DESTROY, in
+  ** its own window procedure. */
   std::function<void(PfWnd, nlohmann::json&)> describe;
-  /* Frees the control's data when the window goes away. */
-  std::function<void(PfWnd)> release;
 };
 
 struct DialogState; /* dialog.cpp */
@@ -58,6 +58,7 @@ struct Window {
   bool visible = false;
   bool enabled = true;
   bool alive = true;
+  bool announced = false; /* its creation was traced (PFM_CREATE accepted it) */
   void* data = nullptr;
   /* Painting. */
   bool invalid = false;

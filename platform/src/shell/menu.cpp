@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/dialog_state.h"
-#include "core/loop.h"
+#include "core/modal.h"
 #include "core/shell_internal.h"
 #include "core/wm.h"
 #include "pf/host/trace.h"
@@ -156,14 +156,12 @@ void runPopup(PfMenu m, PfWnd notify) {
   OpenMenu state;
   state.menu = m;
   state.notify = notify;
-  PfWnd focusBefore = pfGetFocus();
+  /* A pop-up takes the input but leaves its dialog enabled. */
+  pf::modal::ModalRun run = pf::modal::begin(pfGetTopLevel(notify), false);
   reg().open = &state;
   if (pf::trace::enabled()) pf::trace::emit("menu", {{"op", "open"}});
-  pf::loop::runUntil([&state] { return state.done; });
-  reg().open = nullptr;
-  if (pfIsWindow(focusBefore)) pfSetFocus(focusBefore);
-  PfWnd top = pfGetTopLevel(notify);
-  if (pfIsWindow(top)) wm::invalidateTree(top);
+  pf::modal::loop([&state] { return state.done; });
+  pf::modal::end(run, [] { reg().open = nullptr; });
   if (state.chosen && pfIsWindow(notify))
     pfSendMessage(notify, PFM_COMMAND, pfMakeWParam(static_cast<uint16_t>(state.chosen), 0), 0);
 }

@@ -34,7 +34,22 @@ MenuBar* state(PfWnd wnd) {
 
 enum : uint16_t { kStateHidden = 8, kStylePopup = 0x08, kNoPopup = 0xFFFF };
 
+/* Frees the bar and its pop-ups, and tells its dialog that it is gone. */
+void releaseBar(PfWnd wnd) {
+  MenuBar* bar = state(wnd);
+  if (!bar) return;
+  if (bar->menu != PfMenu::none) destroyMenu(bar->menu);
+  if (wm::DialogState* d = wm::dialogState(bar->dialog); d && d->menuBar == wnd)
+    d->menuBar = PfWnd::none;
+  delete bar;
+  pfSetWindowData(wnd, nullptr);
+}
+
 PfResult menuBarProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
+  if (msg == PFM_DESTROY) {
+    releaseBar(wnd);
+    return 0;
+  }
   if (msg == PFSHCMBM_GETSUBMENU) {
     MenuBar* bar = state(wnd);
     if (!bar) return 0;
@@ -56,15 +71,6 @@ void registerMenuBarClass() {
   wm::ClassInfo info;
   info.name = u"PfMenuBar";
   info.proc = menuBarProc;
-  info.release = [](PfWnd wnd) {
-    MenuBar* bar = static_cast<MenuBar*>(pfGetWindowData(wnd));
-    if (!bar) return;
-    if (bar->menu != PfMenu::none) destroyMenu(bar->menu);
-    if (wm::DialogState* d = wm::dialogState(bar->dialog); d && d->menuBar == wnd)
-      d->menuBar = PfWnd::none;
-    delete bar;
-    pfSetWindowData(wnd, nullptr);
-  };
   registerSystemClass(std::move(info));
 }
 

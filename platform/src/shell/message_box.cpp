@@ -5,7 +5,7 @@
 ** answered; what it covered is repainted when it closes and the focus goes
 ** back to the control that had it.
 */
-#include "core/loop.h"
+#include "core/modal.h"
 #include "core/shell_internal.h"
 #include "core/wm.h"
 #include "pf/host/trace.h"
@@ -44,16 +44,21 @@ const char* iconName(uint32_t style) {
   }
 }
 
+PfResult messageBoxProc(PfWnd wnd, uint32_t msg, PfWParam wParam, PfLParam lParam) {
+  if (msg == PFM_DESTROY) {
+    delete static_cast<MessageBox*>(pfGetWindowData(wnd));
+    pfSetWindowData(wnd, nullptr);
+    return 0;
+  }
+  return pfDefWindowProc(wnd, msg, wParam, lParam);
+}
+
 }  // namespace
 
 void registerMessageBoxClass() {
   wm::ClassInfo info;
   info.name = u"PfMessageBox";
-  info.proc = pfDefWindowProc;
-  info.release = [](PfWnd wnd) {
-    delete static_cast<MessageBox*>(pfGetWindowData(wnd));
-    pfSetWindowData(wnd, nullptr);
-  };
+  info.proc = messageBoxProc;
   wm::registerSystemClass(std::move(info));
 }
 
@@ -99,7 +104,6 @@ int32_t pfMessageBox(PfWnd owner, const char16_t* text, const char16_t* title, u
   using namespace pf::shell;
   pf::wm::ensureSystemClasses();
   PfWnd ownerTop = pfGetTopLevel(owner);
-  PfWnd focusBefore = pfGetFocus();
   PfWnd box = pfCreateWindow(0, u"PfMessageBox", text ? text : u"", PFWS_POPUP | PFWS_VISIBLE,
                              0, 0, 0, 0, ownerTop, 0, PfModule::none, nullptr);
   if (box == PfWnd::none) return 0;
@@ -110,17 +114,13 @@ int32_t pfMessageBox(PfWnd owner, const char16_t* text, const char16_t* title, u
   pfSetWindowData(box, m);
   pf::trace::emit("messageBox", describeMessageBox(box));
 
-  bool ownerWasEnabled = ownerTop != PfWnd::none && pfIsWindowEnabled(ownerTop);
-  if (ownerWasEnabled) pfEnableWindow(ownerTop, false);
-  pf::loop::runUntil([box] {
+  pf::modal::ModalRun run = pf::modal::begin(ownerTop, true);
+  pf::modal::loop([box] {
     MessageBox* s = state(box);
     return !s || s->answered;
   });
   MessageBox* s = state(box);
   int32_t result = (s && s->answered) ? s->result : PFID_CANCEL;
-  if (ownerWasEnabled && pfIsWindow(ownerTop)) pfEnableWindow(ownerTop, true);
-  pfDestroyWindow(box);
-  if (pfIsWindow(focusBefore)) pfSetFocus(focusBefore);
-  if (pfIsWindow(ownerTop)) pf::wm::invalidateTree(ownerTop);
+  pf::modal::end(run, [box] { pfDestroyWindow(box); });
   return result;
 }
