@@ -123,7 +123,7 @@ export class Device {
     for (const [hwnd, entry] of this.frames) {
       if (seenFrames.has(hwnd)) continue;
       entry.frame.className = 'viewer-spare';
-      entry.frame.hidden = true;
+      entry.frame.removeAttribute('style');
       delete entry.frame.dataset.hwnd;
       this.spareFrames.push(entry.frame);
       this.frames.delete(hwnd);
@@ -304,7 +304,6 @@ export class Device {
     if (!entry) {
       const frame = this.spareFrames.pop() || makeViewerFrame();
       frame.className = 'viewer';
-      frame.hidden = false;
       entry = { frame, source: null };
       frame.dataset.hwnd = String(w.hwnd);
       this.frames.set(w.hwnd, entry);

@@ -222,7 +222,9 @@ test('the tabs of a browser share one pushed stream; an input is one request; fr
     const page = tabs[1];
     await openPage(page, 'LM_hostile_test', '2007-10-26');
     await page.locator('iframe.viewer').waitFor();
+    await page.waitForFunction(() => !document.querySelector('iframe.viewer[data-loading]'));
     await page.evaluate(() => { document.querySelector('iframe.viewer').dataset.mark = 'first'; });
+    const firstLook = await page.locator('iframe.viewer').screenshot();
     for (const tab of tabs) await tab.waitForSelector('body[data-mode="page"]');
     // (A tab may fetch the lunar days of the page's month for its calendar.)
     const api = requests.filter((r) => r.path.startsWith('/api/') && r.path !== '/api/month');
@@ -234,10 +236,14 @@ test('the tabs of a browser share one pushed stream; an input is one request; fr
     for (const tab of tabs.slice(1)) await tab.waitForSelector('body[data-mode="calendar"]');
     assert.equal(await page.locator('iframe.viewer').count(), 0);
 
-    // Open again: the same frame shows the new document.
+    // Open again: the same frame shows the new document, as it looked the
+    // first time (a frame taken out of the layout may stay blank).
     await page.click('button[data-plugin="LM_hostile_test"]');
     await page.locator('iframe.viewer').waitFor();
+    await page.waitForFunction(() => !document.querySelector('iframe.viewer[data-loading]'));
     assert.equal(await page.getAttribute('iframe.viewer', 'data-mark'), 'first');
+    await page.waitForTimeout(200);
+    assert.ok(firstLook.equals(await page.locator('iframe.viewer').screenshot()), 'the reused frame shows its document');
     assert.equal(await page.locator('iframe').count(), 1);
     await page.click('.softkey[data-index="0"]');
     for (const tab of tabs.slice(1)) await tab.waitForSelector('body[data-mode="calendar"]');
