@@ -24,7 +24,7 @@ const PAGES = [
   { plugin: 'LM_almanac', date: '2007-10-26' },
   { plugin: 'LM_tradAlmanac', date: '2007-10-26' },
   { plugin: 'LM_pastday', date: '2007-10-26' },
-  { plugin: 'LM_safeSpan', date: '2007-10-26' },
+  { plugin: 'LM_safeSpan', date: '2007-10-26', show: '开始计算' },
   { plugin: 'LM_bioRhythm', date: '2007-10-26' },
   { plugin: 'LM_ZoneClock', date: '2007-10-26' },
   { plugin: 'LM_natalNotes', date: '2007-10-26', show: '显示' },
