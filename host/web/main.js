@@ -16,8 +16,15 @@ if (address.searchParams.has('token')) {
   window.history.replaceState(null, '', address.pathname + address.search + address.hash);
 }
 
+// An input's refusal is said for a while, not for ever: the device may have
+// moved on by itself since.
 const errorLine = document.getElementById('input-error');
-const report = (message) => { errorLine.textContent = message; };
+let fading = 0;
+const report = (message) => {
+  errorLine.textContent = message;
+  clearTimeout(fading);
+  if (message) fading = setTimeout(() => { errorLine.textContent = ''; }, 10000);
+};
 const act = (action) => { report(''); return send(action, report); };
 
 const calendar = new Calendar({
@@ -97,6 +104,6 @@ onLink((link) => {
 });
 
 if (!hasToken())
-  report('No access token: open the address that lumeno printed (http://127.0.0.1:PORT/?token=…).');
+  errorLine.textContent = 'No access token: open the address that lumeno printed (http://127.0.0.1:PORT/?token=…).';
 else
   followState();
