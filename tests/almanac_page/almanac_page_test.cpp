@@ -52,6 +52,10 @@ TEST(AlmanacPage, DatesInsideAndOutsideTheTable) {
       {"2004-02-29", "<td>2004年2月29日</td>"}, {"2002-12-31", nullptr},
       {"2008-01-01", nullptr},                 {"2007-13-01", nullptr},
       {"2007-10-0", nullptr},                  {"2005-02-29", nullptr},
+      /* Keys never wrap: in 32-bit arithmetic the first two would show
+      ** 2005-01-01 and 2005-01-05. */
+      {"268437461-1-1", nullptr},              {"2005-42949673-101", nullptr},
+      {"-2147483648-1-1", nullptr},
   };
   for (const Case& c : cases) {
     LumenoRun run = runLumeno(std::string("LM_almanac --date ") + c.date, "snapshot\nok\n");
