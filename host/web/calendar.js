@@ -132,6 +132,12 @@ export class Calendar {
   }
 
   render(state) {
+    // Most states change only the device: the calendar is drawn again only
+    // when what it shows has changed.
+    const shown = JSON.stringify([state.mode, state.page, state.plugins, state.lastResult, state.today,
+                                  this.offline]);
+    if (shown === this.shown) { this.state = state; return; }
+    this.shown = shown;
     const wasBusy = this.busy;
     this.state = state;
     const page = state.mode !== 'calendar' && state.page ? parseDate(state.page.date) : null;

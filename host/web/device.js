@@ -37,6 +37,9 @@ export class Device {
     this.frameLayer.append(...this.spareFrames);
     this.openSubmenu = '';
     this.state = null;
+    // What the last drawing made, to be used again where nothing changed:
+    // hwnd -> {look, element} for controls and painted canvases.
+    this.drawn = new Map();
     this.zoomChoice = '1';
     this.zoom = 1;
     this.restoring = false;
@@ -90,6 +93,7 @@ export class Device {
 
     const kept = this.keepFocus();
     this.layer.replaceChildren();
+    this.drawing = new Map();
     const dev = state.device;
     const dialogs = dev ? dev.dialogs : [];
     const top = dialogs[0];
@@ -132,7 +136,19 @@ export class Device {
     this.renderSoftKeys(top, sc);
     if (dev && dev.menu) this.renderMenu(dev.menu, top, sc); else this.openSubmenu = '';
     if (dev && dev.messageBox) this.renderMessageBox(dev.messageBox, sc);
+    this.drawn = this.drawing;
     this.restoreFocus(kept);
+  }
+
+  // The element drawn for `key` last time when its look has not changed,
+  // else a new one from make(). Keeping elements keeps the cost of a state
+  // that changed one control to that control (a list of 200 years is not
+  // built again), and keeps what a person is typing.
+  reuse(key, look, make) {
+    const last = this.drawn.get(key);
+    const e = last && last.look === look ? last.element : make();
+    this.drawing.set(key, { look, element: e });
+    return e;
   }
 
   keepFocus() {
@@ -271,7 +287,10 @@ export class Device {
     const client = element('div', 'client');
     this.place(client, ox, oy, cw, ch);
     box.append(client);
-    if (d.paint && d.paint.length) client.append(this.paintCanvas(d.paint, cw, ch));
+    if (d.paint && d.paint.length) {
+      const look = JSON.stringify([d.paint, cw, ch, this.zoom, this.scale, window.devicePixelRatio]);
+      client.append(this.reuse('paint:' + d.hwnd, look, () => this.paintCanvas(d.paint, cw, ch)));
+    }
     for (const w of d.windows) {
       if (!w.visible) continue;
       if (w.class === 'DISPLAYCLASS') {
@@ -279,24 +298,31 @@ export class Device {
         this.placeViewer(w, l + ox, t + oy, z + 1);
         continue;
       }
-      const e = this.control(w, topmost);
-      if (!e) continue;
-      const [wl, wt, wr, wb] = w.rect;
-      this.place(e, wl, wt, wr - wl, wb - wt);
-      e.classList.add('win');
-      e.dataset.hwnd = String(w.hwnd);
-      e.dataset.id = String(w.id);
-      if (!e.dataset.focusKey) e.dataset.focusKey = String(w.hwnd);
-      if (!w.enabled && 'disabled' in e) e.disabled = true;
-      if (FOCUS_CLASSES.has(w.class) && topmost) {
-        e.addEventListener('focusin', () => {
-          const focused = this.focusedWindow();
-          if (!this.restoring && (!focused || focused.hwnd !== w.hwnd)) this.send({ action: 'focus', id: w.id });
-        });
-      }
-      client.append(e);
+      const look = JSON.stringify([w, topmost, this.zoom, this.scale]);
+      const e = this.reuse(w.hwnd, look, () => this.controlElement(w, topmost));
+      if (e) client.append(e);
     }
     this.layer.append(box);
+  }
+
+  // A control's element, placed, with what every control has.
+  controlElement(w, topmost) {
+    const e = this.control(w, topmost);
+    if (!e) return null;
+    const [wl, wt, wr, wb] = w.rect;
+    this.place(e, wl, wt, wr - wl, wb - wt);
+    e.classList.add('win');
+    e.dataset.hwnd = String(w.hwnd);
+    e.dataset.id = String(w.id);
+    if (!e.dataset.focusKey) e.dataset.focusKey = String(w.hwnd);
+    if (!w.enabled && 'disabled' in e) e.disabled = true;
+    if (FOCUS_CLASSES.has(w.class) && topmost) {
+      e.addEventListener('focusin', () => {
+        const focused = this.focusedWindow();
+        if (!this.restoring && (!focused || focused.hwnd !== w.hwnd)) this.send({ action: 'focus', id: w.id });
+      });
+    }
+    return e;
   }
 
   placeViewer(w, originX, originY, z) {
