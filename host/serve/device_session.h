@@ -1,10 +1,12 @@
 /*
 ** The device as the browser drives it, on the one user-interface thread
 ** that owns the platform. With no page open it waits for the calendar's
-** "open plug-in NAME for date Y-M-D"; while a page is open its message loop
-** asks this input source for input whenever it is idle. Either way the
-** session first publishes the state if it changed, then waits for queued
-** input or the next timer, performs one input and returns to the loop.
+** "open plug-in NAME for date Y-M-D" (or a change of screen); while a page
+** is open its message loop asks this input source for input whenever it is
+** idle. Either way the session first publishes the state if it changed, then
+** waits for queued input or the next timer, performs one input and returns
+** to the loop. Each action performed on a page is written down as a step of
+** the page's replay script, which is published with the state.
 */
 #pragma once
 

@@ -43,7 +43,7 @@ std::string localClockText() {
 
 void ReplayRecorder::pageOpened(const Opening& o, Clock::time_point now) {
   char date[48], screen[32];
-  std::snprintf(date, sizeof date, "%d-%d-%d", o.year, o.month, o.day);
+  std::snprintf(date, sizeof date, "%d-%02d-%02d", o.year, o.month, o.day);
   std::snprintf(screen, sizeof screen, "%dx%d", o.screenWidth, o.screenHeight);
   command_ = "lumeno run " + shellWord(o.plugin) + " --date " + date + " --clock " +
              shellWord(localClockText()) + " --screen " + screen;
