@@ -92,7 +92,7 @@ function main() {
   const args = process.argv.slice(2);
   const daysAt = args.indexOf('--days');
   const daysFile = daysAt >= 0 ? args[daysAt + 1] : null;
-  const outDir = args.filter((a, i) => i !== daysAt && i !== daysAt + 1)[0];
+  const outDir = args.filter((a, i) => daysAt < 0 || (i !== daysAt && i !== daysAt + 1))[0];
   if (!outDir || (daysAt >= 0 && !daysFile)) {
     process.stderr.write('usage: node lunar_calendar.js OUTPUT_DIR [--days FILE]\n');
     process.exit(2);
