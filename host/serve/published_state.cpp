@@ -9,7 +9,11 @@ uint64_t PublishedState::publish(const std::string& state, const std::string& re
   /* The body is built outside the lock; only the swap happens under it. */
   {
     std::lock_guard lock(mutex_);
-    if (state == state_) return version_;
+    if (state == state_) {
+      /* Steps that changed nothing still belong to the script. */
+      if (replay != replay_) replay_ = replay;
+      return version_;
+    }
   }
   std::string body = state;
   std::string copy = state;

@@ -29,7 +29,8 @@ class PublishedState {
  public:
   /* Publishes `state` (a JSON object's text, without its version) when it
   ** differs from the last, with the replay script that leads to it; returns
-  ** the version in force afterwards. An unchanged state keeps its script. */
+  ** the version in force afterwards. An unchanged state keeps its version
+  ** and takes the newer script (it leads to the same state). */
   uint64_t publish(const std::string& state, const std::string& replay = "");
   uint64_t version() const;
   StateCopy read() const;
