@@ -18,13 +18,15 @@ bool isPocketPC(void) {
   return pfStrCmpI(type, u"PocketPC") == 0;
 }
 
-bool initPageShell(PfWnd dialog, uint32_t fullScreenFlags, uint32_t menuBarId) {
+void initFullScreen(PfWnd dialog, uint32_t fullScreenFlags) {
   PfFullScreenInit init;
   init.mask = PFSHIDIM_FLAGS;
   init.dialog = dialog;
   init.flags = fullScreenFlags;
   pfShellInitDialog(&init);
+}
 
+bool createSoftKeyBar(PfWnd dialog, uint32_t menuBarId) {
   PfMenuBarCreate bar;
   std::memset(&bar, 0, sizeof bar);
   bar.size = sizeof bar;
@@ -34,6 +36,11 @@ bool initPageShell(PfWnd dialog, uint32_t fullScreenFlags, uint32_t menuBarId) {
   pfShellCreateMenuBar(&bar);
   shellMenuBar = bar.menuBar;
   return bar.menuBar != PfWnd::none;
+}
+
+bool initPageShell(PfWnd dialog, uint32_t fullScreenFlags, uint32_t menuBarId) {
+  initFullScreen(dialog, fullScreenFlags);
+  return createSoftKeyBar(dialog, menuBarId);
 }
 
 bool initDialogShell(PfWnd dialog) {

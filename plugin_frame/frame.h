@@ -54,9 +54,12 @@ bool isPocketPC(void);
 ** plug-in's own soft-key bar. True when the bar was created; nothing else
 ** depends on that. */
 bool initDialogShell(PfWnd dialog);
-/* The same with given flags and bar (the safe-period page and its
-** sub-dialogs). */
+/* The same with given flags and bar (the safe-period page). */
 bool initPageShell(PfWnd dialog, uint32_t fullScreenFlags, uint32_t menuBarId);
+/* The two steps of a shell apart, for a dialog that fills its controls
+** between them (the safe-period sub-dialogs get their bar last). */
+void initFullScreen(PfWnd dialog, uint32_t fullScreenFlags);
+bool createSoftKeyBar(PfWnd dialog, uint32_t menuBarId);
 
 /* What a page leaves: OK (1) and the plug-in's Back end the page with
 ** their id; the plug-in's About command shows the About box and keeps the

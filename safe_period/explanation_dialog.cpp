@@ -27,9 +27,11 @@ static const char16_t explanationText[] =
 
 PfResult explanationDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam) {
   if (msg == PFM_INITDIALOG) {
-    initPageShell(dialog, PAGE_FLAGS_POCKETPC, SUB_DIALOG_MENU_BAR);
+    /* The text goes in before the soft-key bar is made. */
+    initFullScreen(dialog, PAGE_FLAGS_POCKETPC);
     pfSendDlgItemMessage(dialog, IDC_EXPLANATION_TEXT, PFEM_REPLACESEL, 0,
                          reinterpret_cast<PfLParam>(explanationText));
+    createSoftKeyBar(dialog, SUB_DIALOG_MENU_BAR);
     return 0; /* no default focus */
   }
   return defSubDialogProc(dialog, msg, wParam);

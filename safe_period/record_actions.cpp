@@ -96,8 +96,10 @@ static void deleteSelectedRecord(PfWnd dialog) {
 PfResult recordListDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam) {
   switch (msg) {
     case PFM_INITDIALOG:
-      initPageShell(dialog, PAGE_FLAGS_POCKETPC, SUB_DIALOG_MENU_BAR);
+      /* The records are listed before the soft-key bar is made. */
+      initFullScreen(dialog, PAGE_FLAGS_POCKETPC);
       fillRecordList(dialog);
+      createSoftKeyBar(dialog, SUB_DIALOG_MENU_BAR);
       return 0; /* no default focus */
     case PFM_COMMAND:
       if (pfLoWord(wParam) == IDC_DELETE_RECORD) {

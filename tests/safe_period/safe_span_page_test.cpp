@@ -402,4 +402,36 @@ TEST(SafeSpanSubDialogs, RecordListIdentity) {
   EXPECT_EQ(run.ofType("result").at(0)["showDay"], 40008);
 }
 
+/* Each sub-dialog fills its control first and makes its soft-key bar last:
+** the trace after the sub-dialog's creation shows the explanation's text
+** (or the reading of "records.data") before the bar. */
+TEST(SafeSpanSubDialogs, ControlsAreFilledBeforeTheSoftKeyBar) {
+  struct Case {
+    const char* command;
+    const char* event; /* the step that must come before the bar */
+  };
+  for (const Case& c : {Case{"40015", "text"}, Case{"40010", "file"}}) {
+    LumenoRun run = runPage(kOpen2007 + " --trace",
+                            std::string("softkey left\nmenu ") + c.command + "\nsoftkey right\nsoftkey right\n");
+    ASSERT_EQ(run.status, 0) << c.command;
+    int dialogs = 0;
+    long filled = -1, bar = -1, at = 0;
+    for (const auto& t : run.ofType("trace")) {
+      ++at;
+      std::string event = t.value("event", "");
+      std::string cls = t.value("class", "");
+      if (event == "create" && cls == "PfDialog") ++dialogs;
+      if (dialogs != 2) continue;
+      if (filled < 0 && event == c.event &&
+          (event == "file" ? t.value("name", "") == "records.data" : t.value("id", 0) == 1036))
+        filled = at;
+      if (bar < 0 && event == "create" && cls == "PfMenuBar") bar = at;
+    }
+    ASSERT_EQ(dialogs, 2) << c.command;
+    ASSERT_GT(filled, 0) << c.command;
+    ASSERT_GT(bar, 0) << c.command;
+    EXPECT_LT(filled, bar) << c.command;
+  }
+}
+
 }  // namespace
