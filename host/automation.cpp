@@ -5,20 +5,19 @@
 */
 #include "automation.h"
 
+#include "action_step.h"
 #include "options.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "pf/files.h"
 #include "pf/host/device.h"
 #include "pf/host/faults.h"
 #include "pf/host/device_state.h"
 #include "pf/host/trace.h"
-#include "pf/host/user.h"
 #include "pf/types.h"
 
 namespace lumeno {
@@ -34,52 +33,9 @@ void printJson(const json& j) {
 
 namespace {
 
-bool parseInt(const std::string& text, long long low, long long high, long long* out) {
-  if (text.empty()) return false;
-  size_t used = 0;
-  try {
-    long long v = std::stoll(text, &used, 10);
-    if (used != text.size() || v < low || v > high) return false;
-    *out = v;
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 bool fail(std::string* error, std::string message) {
   *error = std::move(message);
   return false;
-}
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line); /* splits at every kind of blank */
-  std::vector<std::string> out;
-  std::string w;
-  while (in >> w) out.push_back(w);
-  return out;
-}
-
-/* The rest of the line after the first `count` words and the one blank
-** that follows them, for `type` (whose text may start with blanks). */
-std::string restAfter(const std::string& line, int count) {
-  size_t pos = 0;
-  for (int i = 0; i < count; ++i) {
-    pos = line.find_first_not_of(" \t\v\f\r", pos);
-    pos = line.find_first_of(" \t\v\f\r", pos);
-    if (pos == std::string::npos) return "";
-  }
-  return pos + 1 <= line.size() ? line.substr(pos + 1) : "";
-}
-
-/* The rest of the line after the first `count` words, without blanks at
-** either end, for device paths (which may hold spaces). */
-std::string trimmedRest(const std::string& line, int count) {
-  std::string rest = restAfter(line, count);
-  size_t first = rest.find_first_not_of(" \t\v\f\r");
-  if (first == std::string::npos) return "";
-  size_t last = rest.find_last_not_of(" \t\v\f\r");
-  return rest.substr(first, last - first + 1);
 }
 
 /* Copies a host file onto the device, replacing what the path held. */
@@ -165,32 +121,24 @@ ScriptRunner::StepResult ScriptRunner::nextStep(bool pageOpen) {
 }
 
 bool ScriptRunner::runStep(const std::string& line, bool pageOpen, std::string* error) {
-  namespace user = pf::host::user;
-  std::vector<std::string> w = words(line);
+  UserAction action;
+  switch (parseActionStep(line, &action, error)) {
+    case StepKind::Malformed:
+      return false;
+    case StepKind::Action:
+      if (needsOpenPage(action) && !pageOpen) return fail(error, "no page is open");
+      return perform(action, error);
+    case StepKind::NotAnAction:
+      break;
+  }
+  std::vector<std::string> w = stepWords(line);
   const std::string& step = w[0];
   size_t args = w.size() - 1;
-  long long a = 0, b = 0, c = 0;
-  auto needPage = [&] {
-    if (!pageOpen) return fail(error, "no page is open");
-    return true;
-  };
   auto needClosed = [&] {
     if (pageOpen) return fail(error, "\"" + step + "\" needs the page to be closed");
     return true;
   };
-  auto arity = [&](size_t low, size_t high) {
-    if (args < low || args > high)
-      return fail(error, "\"" + step + "\" takes " +
-                             (low == high ? std::to_string(low) : std::to_string(low) + " to " +
-                                                                      std::to_string(high)) +
-                             " argument(s)");
-    return true;
-  };
-  auto intArg = [&](size_t i, long long low, long long high, long long* out, const char* what) {
-    if (!parseInt(w[i], low, high, out))
-      return fail(error, std::string("bad ") + what + " \"" + w[i] + "\"");
-    return true;
-  };
+  auto arity = [&](size_t low, size_t high) { return stepArity(w, low, high, error); };
 
   if (step == "snapshot") {
     if (!arity(0, 0)) return false;
@@ -198,74 +146,6 @@ bool ScriptRunner::runStep(const std::string& line, bool pageOpen, std::string* 
     s["type"] = "snapshot";
     printJson(s);
     return true;
-  }
-  if (step == "tick") {
-    if (!arity(0, 1)) return false;
-    long long seconds = 1;
-    if (args == 1 && !intArg(1, 1, 86400 * 366, &seconds, "number of seconds")) return false;
-    pf::host::advanceClock(seconds * 1000);
-    return true;
-  }
-  if (step == "paint") return arity(0, 0) && needPage() && user::repaintTopmost(error);
-  if (step == "softkey") {
-    if (!arity(1, 1) || !needPage()) return false;
-    if (w[1] != "left" && w[1] != "right") return fail(error, "softkey takes left or right");
-    return user::pressSoftKey(w[1] == "left" ? 0 : 1, error);
-  }
-  if (step == "menu") {
-    return arity(1, 1) && needPage() && intArg(1, 0, 0xFFFF, &a, "command") &&
-           user::chooseMenu(static_cast<uint32_t>(a), error);
-  }
-  if (step == "escape") return arity(0, 0) && needPage() && user::closeMenu(error);
-  if (step == "ok") return arity(0, 0) && needPage() && user::pressTitleOk(error);
-  if (step == "click") {
-    return arity(1, 1) && needPage() && intArg(1, -1, 0xFFFF, &a, "control id") &&
-           user::clickButton(static_cast<int32_t>(a), error);
-  }
-  if (step == "select") {
-    if (!arity(2, 3) || !needPage() || !intArg(1, -1, 0xFFFF, &a, "control id") ||
-        !intArg(2, 0, 1 << 20, &b, "index"))
-      return false;
-    if (args == 3 && w[3] != "browse") return fail(error, "select takes ID INDEX [browse]");
-    if (args == 3) return user::browseItem(static_cast<int32_t>(a), static_cast<int32_t>(b), error);
-    return user::selectItem(static_cast<int32_t>(a), static_cast<int32_t>(b), error);
-  }
-  if (step == "focus") {
-    return arity(1, 1) && needPage() && intArg(1, -1, 0xFFFF, &a, "control id") &&
-           user::focusControl(static_cast<int32_t>(a), error);
-  }
-  if (step == "type") {
-    if (args < 1 || !needPage() || !intArg(1, -1, 0xFFFF, &a, "control id")) {
-      if (args < 1) return fail(error, "type takes a control id and the text");
-      return false;
-    }
-    return user::typeText(static_cast<int32_t>(a), pf::trace::utf16(restAfter(line, 2)), error);
-  }
-  if (step == "key") {
-    if (!arity(2, 2) || !needPage() || !intArg(1, -1, 0xFFFF, &a, "control id")) return false;
-    static const std::pair<const char*, uint32_t> keys[] = {
-        {"enter", PFK_ENTER}, {"left", PFK_LEFT}, {"right", PFK_RIGHT}, {"up", PFK_UP},
-        {"down", PFK_DOWN}};
-    for (auto& [name, code] : keys)
-      if (w[2] == name) return user::pressKey(static_cast<int32_t>(a), code, error);
-    return fail(error, "key takes enter, left, right, up or down");
-  }
-  if (step == "tap") {
-    return arity(2, 2) && needPage() && intArg(1, -1, 0xFFFF, &a, "control id") &&
-           intArg(2, -1, 1 << 20, &b, "row") &&
-           user::tapRow(static_cast<int32_t>(a), static_cast<int32_t>(b), error);
-  }
-  if (step == "command") {
-    if (!arity(1, 3) || !needPage() || !intArg(1, 0, 0xFFFF, &a, "command id")) return false;
-    if (args >= 2 && !intArg(2, 0, 0xFFFF, &b, "notification code")) return false;
-    if (args >= 3 && !intArg(3, INT32_MIN, INT32_MAX, &c, "lParam")) return false;
-    return user::sendCommand(static_cast<int32_t>(a), static_cast<uint16_t>(b),
-                             static_cast<PfLParam>(c), error);
-  }
-  if (step == "answer") {
-    if (!arity(1, 1) || !needPage()) return false;
-    if (w[1] != "ok" && w[1] != "cancel") return fail(error, "answer takes ok or cancel");
-    return user::answerMessageBox(w[1] == "ok", error);
   }
   if (step == "visit") {
     if (!arity(0, 1) || !needClosed()) return false;
@@ -298,7 +178,7 @@ bool ScriptRunner::runStep(const std::string& line, bool pageOpen, std::string* 
     return pf::faults::set(w[1], w[2] == "on", error);
   }
   if (step == "rm") {
-    std::string path = trimmedRest(line, 1);
+    std::string path = stepTrimmedRest(line, 1);
     if (path.empty()) return fail(error, "rm takes a device path");
     if (!needClosed()) return false;
     if (!pfFileDelete(pf::trace::utf16(path).c_str()))
@@ -306,7 +186,7 @@ bool ScriptRunner::runStep(const std::string& line, bool pageOpen, std::string* 
     return true;
   }
   if (step == "put") {
-    std::string path = trimmedRest(line, 2);
+    std::string path = stepTrimmedRest(line, 2);
     if (args < 2 || path.empty()) return fail(error, "put takes HOSTFILE DEVICEPATH");
     if (!needClosed()) return false;
     return putDeviceFile(w[1], path, error);

@@ -18,14 +18,15 @@
 #include <vector>
 
 #include "automation.h"
+#include "calendar_window.h"
 #include "options.h"
 #include "plugin_catalog.h"
 #include "serve/serve_command.h"
 #include "pf/host/device.h"
 #include "pf/host/faults.h"
+#include "pf/host/input.h"
 #include "pf/host/loader.h"
 #include "pf/host/trace.h"
-#include "pf/window.h"
 
 namespace fs = std::filesystem;
 using namespace lumeno;
@@ -36,7 +37,7 @@ namespace {
 const char kUsage[] =
     "usage: lumeno [serve [--port N] [--plugins DIR] [--device-root DIR] [--screen WxH]]\n"
     "       lumeno list [--plugins DIR] [--json]\n"
-    "       lumeno run PLUGIN [--date Y-M-D] [--clock \"Y-M-D h:m:s\"] [--screen WxH]\n"
+    "       lumeno run PLUGIN [--date Y-M-D] [--clock \"Y-M-D h:m:s[.mmm]\"] [--screen WxH]\n"
     "                  [--platform NAME | --no-platform-type] [--device-root DIR]\n"
     "                  [--plugins DIR] [--fault NAME]... [--trace] [--script FILE|-]\n"
     "\n"
@@ -157,14 +158,26 @@ int runCommand(const std::vector<std::string>& args) {
     }
   }
 
-  int cy, cm, cd, ch = 0, cmin = 0, cs = 0;
+  int cy, cm, cd, ch = 0, cmin = 0, cs = 0, cms = 0;
   if (!clock.empty()) {
+    /* "Y-M-D h:m:s", optionally with milliseconds ".mmm" (a replay script
+    ** starts the clock where the browser's stood). */
+    std::string whole = clock;
+    if (auto dot = clock.find('.'); dot != std::string::npos) {
+      std::string fraction = clock.substr(dot + 1);
+      if (fraction.empty() || fraction.size() > 3 ||
+          fraction.find_first_not_of("0123456789") != std::string::npos)
+        return usageError("--clock needs \"Y-M-D h:m:s[.mmm]\"");
+      fraction.resize(3, '0');
+      cms = std::atoi(fraction.c_str());
+      whole = clock.substr(0, dot);
+    }
     char tail;
-    if (std::sscanf(clock.c_str(), "%d-%d-%d %d:%d:%d%c", &cy, &cm, &cd, &ch, &cmin, &cs,
+    if (std::sscanf(whole.c_str(), "%d-%d-%d %d:%d:%d%c", &cy, &cm, &cd, &ch, &cmin, &cs,
                     &tail) != 6 ||
         cm < 1 || cm > 12 || cd < 1 || cd > 31 || ch < 0 || ch > 23 || cmin < 0 || cmin > 59 ||
         cs < 0 || cs > 59)
-      return usageError("--clock needs \"Y-M-D h:m:s\"");
+      return usageError("--clock needs \"Y-M-D h:m:s[.mmm]\"");
   } else {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -196,6 +209,12 @@ int runCommand(const std::vector<std::string>& args) {
 
   pf::host::configureDevice(config);
   pf::host::useFixedClock(cy, cm, cd, ch, cmin, cs);
+  if (cms > 0) {
+    /* The fixed clock starts on a whole second; move it on to the
+    ** milliseconds before anything runs. */
+    pf::host::advanceClock(cms);
+    pf::host::runUntilIdle();
+  }
   for (const std::string& f : faults) {
     std::string error;
     if (!pf::faults::set(f, true, &error)) return usageError(error);
@@ -226,13 +245,7 @@ int runCommand(const std::vector<std::string>& args) {
   if (!loadListedPlugin(config.pluginsFolder, pluginName, &plugin, &error))
     return usageError(error);
 
-  /* The calendar's own window holds the focus when a page opens. */
-  PfWndClass calendarClass{u"LumenoCalendar", pfDefWindowProc, PfModule::none};
-  pfRegisterClass(&calendarClass);
-  PfWnd calendar = pfCreateWindow(0, u"LumenoCalendar", u"Lumeno", PFWS_POPUP | PFWS_VISIBLE, 0, 26,
-                                  config.screenWidth, config.screenHeight - 52, PfWnd::none, 0,
-                                  PfModule::none, nullptr);
-  pfSetFocus(calendar);
+  createCalendarWindow();
 
   ScriptRunner runner(*in, plugin, options);
   int status = runner.run();

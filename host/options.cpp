@@ -49,12 +49,13 @@ bool parseScreen(const std::string& text, int32_t* width, int32_t* height) {
   int w = 0, h = 0;
   char tail;
   if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2) return false;
-  if (!((w == 240 && h == 320) || (w == 480 && h == 640) || (w == 320 && h == 240) ||
-        (w == 640 && h == 480)))
-    return false;
-  *width = w;
-  *height = h;
-  return true;
+  for (auto [choiceWidth, choiceHeight] : kScreens)
+    if (w == choiceWidth && h == choiceHeight) {
+      *width = w;
+      *height = h;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace lumeno

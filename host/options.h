@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace lumeno {
 
@@ -13,6 +14,8 @@ namespace lumeno {
 ** in *error; other malformed text leaves *error empty. */
 bool parseDate(const std::string& text, int32_t* y, int32_t* m, int32_t* d,
                std::string* error = nullptr);
+/* The handheld screens, width by height. */
+constexpr std::pair<int32_t, int32_t> kScreens[] = {{240, 320}, {480, 640}, {320, 240}, {640, 480}};
 /* One of the handheld screens: 240x320, 480x640, 320x240 or 640x480. */
 bool parseScreen(const std::string& text, int32_t* width, int32_t* height);
 extern const char kScreenChoices[]; /* for error messages */

@@ -66,4 +66,22 @@ std::string versionText(int32_t version) {
          std::to_string(static_cast<uint32_t>(version) & 0xFFFF);
 }
 
+DataNote dataNote(const std::string& library) {
+  /* The built-in tables of the two almanacs cover a few years (a sample
+  ** date takes a person there); the other pages compute, or look up by
+  ** month and day, so every date shows something. */
+  static const std::pair<const char*, DataNote> kNotes[] = {
+      {"LM_almanac", {"dates 2003–2007", "2007-10-26"}},
+      {"LM_tradAlmanac", {"dates 2005–2007", "2007-10-26"}},
+      {"LM_pastday", {"every day of the year", ""}},
+      {"LM_safeSpan", {"any date", ""}},
+      {"LM_bioRhythm", {"any date", ""}},
+      {"LM_ZoneClock", {"any date (it shows the current time)", ""}},
+      {"LM_natalNotes", {"every month and day", ""}},
+  };
+  for (const auto& [name, note] : kNotes)
+    if (library == name) return note;
+  return {"", ""};
+}
+
 }  // namespace lumeno

@@ -34,4 +34,13 @@ bool loadListedPlugin(const std::filesystem::path& folder, const std::string& na
                       LoadedPlugin* out, std::string* error);
 std::string versionText(int32_t version);
 
+/* Which dates a page has something to show for, in a few words, and for a
+** page whose data covers only some years a date that shows it; empty for a
+** library that the host does not know. */
+struct DataNote {
+  const char* dates;
+  const char* sampleDate; /* Y-M-D, or empty */
+};
+DataNote dataNote(const std::string& library);
+
 }  // namespace lumeno

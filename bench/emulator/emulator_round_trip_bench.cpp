@@ -1,14 +1,17 @@
 /*
 ** Round trip of one input through the emulator: the POST that carries it,
-** the user-interface thread performing it, the new state published, and
-** the GET that reads that state, as the page does after every input. The
-** input alternates between opening the almanac's About box and closing it,
-** so every round trip changes the state.
+** the user-interface thread performing it, the new state published and
+** pushed down the event stream that the page reads. The input alternates
+** between opening the almanac's About box and closing it, so every round
+** trip changes the state.
 */
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,7 +61,47 @@ void stop(Emulator& e) {
   std::filesystem::remove_all(e.home);
 }
 
-void BM_InputToPublishedState(benchmark::State& state) {
+/* An event stream of the emulator on a socket of its own. */
+struct EventStream {
+  int fd = -1;
+  std::string pending;
+
+  bool open(int port, const std::string& authorization) {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return false;
+    std::string request = "GET /api/events HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                          "\r\nAuthorization: " + authorization + "\r\n\r\n";
+    return send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+  }
+  /* Reads until the event of `version` (or a later one) has come whole;
+  ** returns its data. */
+  std::string waitFor(uint64_t version) {
+    for (;;) {
+      for (std::size_t at = pending.find("id: "); at != std::string::npos; at = pending.find("id: ", at + 1)) {
+        uint64_t id = std::strtoull(pending.c_str() + at + 4, nullptr, 10);
+        std::size_t end = pending.find("\n\n", at);
+        if (id >= version && end != std::string::npos) {
+          std::string data = pending.substr(at, end - at);
+          pending.erase(0, end + 2);
+          return data;
+        }
+      }
+      char buffer[65536];
+      ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) return "";
+      pending.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ~EventStream() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+void BM_InputToPushedState(benchmark::State& state) {
   Emulator e = start();
   std::string origin = "http://127.0.0.1:" + std::to_string(e.port);
   httplib::Client client("127.0.0.1", e.port);
@@ -83,19 +126,22 @@ void BM_InputToPublishedState(benchmark::State& state) {
   version = input({{"action", "open"}, {"plugin", "LM_almanac"}, {"year", 2007}, {"month", 10},
                    {"day", 26}},
                   version);
+  EventStream stream;
+  if (!stream.open(e.port, e.authorization)) state.SkipWithError("no event stream");
   bool boxOpen = false;
   for (auto _ : state) {
     version = boxOpen ? input({{"action", "answer"}, {"ok", true}}, version)
                       : input({{"action", "softkey"}, {"index", 1}}, version);
-    json now = read();
+    std::string event = stream.waitFor(version);
     boxOpen = !boxOpen;
-    if (now["device"]["messageBox"].is_null() == boxOpen) state.SkipWithError("state not published");
-    benchmark::DoNotOptimize(now);
+    bool shown = event.find("\"messageBox\":null") == std::string::npos;
+    if (event.empty() || shown != boxOpen) state.SkipWithError("state not pushed");
+    benchmark::DoNotOptimize(event);
   }
   if (boxOpen) input({{"action", "answer"}, {"ok", true}}, version);
   stop(e);
 }
-BENCHMARK(BM_InputToPublishedState)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_InputToPushedState)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

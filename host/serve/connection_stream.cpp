@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace lumeno {
@@ -20,6 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 /* Chunked bodies carry their sizes and line ends besides the data. */
 constexpr std::size_t kFramingRoom = 4096;
+/* An answer head longer than this is not looked into. */
+constexpr std::size_t kAnswerHeadBound = 16 * 1024;
 
 void describe(const sockaddr_storage& addr, std::string& ip, int& port) {
   char text[INET6_ADDRSTRLEN] = "";
@@ -65,7 +68,13 @@ bool ConnectionStream::is_readable() const {
   return consumed_ < connection_.buffer.size() || waitFor(POLLIN, readDeadline_);
 }
 
+bool ConnectionStream::peerHungUp() const {
+  pollfd p{connection_.fd, POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 bool ConnectionStream::is_writable() const {
+  if (eventStream_) return !writeFailed_ && !peerHungUp() && waitFor(POLLOUT, Clock::now() + timeout_);
   return waitFor(POLLOUT, writing_ ? writeDeadline_ : Clock::now() + timeout_);
 }
 
@@ -98,7 +107,7 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 }
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
-  if (!writing_) {
+  if (!writing_ || eventStream_) {
     writing_ = true;
     writeDeadline_ = Clock::now() + timeout_;
   }
@@ -128,7 +137,7 @@ void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
 }
 
 void ConnectionStream::noteAnswer(const char* bytes, std::size_t size) {
-  if (finalStatus_ != 0) return;
+  if (answerHeadSeen_) return;
   answerStart_.append(bytes, size);
   /* "HTTP/1.1 NNN ...": an interim answer (1xx) is a head of its own,
   ** followed by the real one. */
@@ -136,12 +145,19 @@ void ConnectionStream::noteAnswer(const char* bytes, std::size_t size) {
     const char* digits = answerStart_.data() + 9;
     bool number = std::all_of(digits, digits + 3, [](char c) { return c >= '0' && c <= '9'; });
     int status = number ? (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0') : 999;
+    auto end = answerStart_.find("\r\n\r\n");
     if (status >= 200) {
       finalStatus_ = status;
+      /* The head is read to its end for its type, never past a bound. */
+      if (end == std::string::npos && answerStart_.size() < kAnswerHeadBound) return;
+      std::string head = answerStart_.substr(0, std::min(end, answerStart_.size()));
+      std::transform(head.begin(), head.end(), head.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      eventStream_ = status == 200 && head.find("\r\ncontent-type: text/event-stream") != std::string::npos;
+      answerHeadSeen_ = true;
       answerStart_.clear();
       return;
     }
-    auto end = answerStart_.find("\r\n\r\n");
     if (end == std::string::npos) return;
     answerStart_.erase(0, end + 4);
   }

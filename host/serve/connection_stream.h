@@ -5,7 +5,10 @@
 ** reads the rest from the socket, within bounds:
 **   - the body may bring at most `maxBodyBytes` (plus room for chunk sizes)
 **     and must arrive within `timeout` of the request's start;
-**   - the answer must be taken by the client within `timeout` of its start.
+**   - the answer must be taken by the client within `timeout` of its start;
+**     an event stream (an answer of type text/event-stream, which lasts as
+**     long as its tab) instead within `timeout` of each write, and it ends
+**     as soon as the client hangs up.
 ** A read past either bound fails, and the connection is closed after the
 ** answer. What is left unread stays in the buffer for the next request.
 */
@@ -40,6 +43,7 @@ class ConnectionStream : public httplib::Stream {
 
  private:
   bool waitFor(short events, std::chrono::steady_clock::time_point deadline) const;
+  bool peerHungUp() const;
   void noteAnswer(const char* bytes, std::size_t size);
 
   Connection& connection_;
@@ -55,7 +59,9 @@ class ConnectionStream : public httplib::Stream {
   /* The status of the final answer, once its status line has been written;
   ** interim answers ("100 Continue") come before it and are passed over. */
   int finalStatus_ = 0;
-  std::string answerStart_;   /* the answer written so far, until then */
+  bool answerHeadSeen_ = false; /* the final answer's head has been written */
+  bool eventStream_ = false;    /* ... and it is an event stream */
+  std::string answerStart_;     /* the answer written so far, until then */
 };
 
 }  // namespace lumeno

@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "calendar_window.h"
 #include "options.h"
 #include "plugin_catalog.h"
 #include "pf/host/device.h"
-#include "pf/window.h"
 #include "serve/device_root.h"
 #include "serve/device_session.h"
 #include "serve/web_server.h"
@@ -97,18 +97,15 @@ int serveCommand(const std::vector<std::string>& args) {
       std::fprintf(stderr, "lumeno: %s: %s\n", name.c_str(), error.c_str());
   }
 
-  /* The calendar's own window holds the focus when a page opens. */
-  PfWndClass calendarClass{u"LumenoCalendar", pfDefWindowProc, PfModule::none};
-  pfRegisterClass(&calendarClass);
-  PfWnd calendar = pfCreateWindow(0, u"LumenoCalendar", u"Lumeno", PFWS_POPUP | PFWS_VISIBLE, 0,
-                                  pf::host::taskBarHeight(), config.screenWidth,
-                                  config.screenHeight - 2 * pf::host::taskBarHeight(),
-                                  PfWnd::none, 0, PfModule::none, nullptr);
-  pfSetFocus(calendar);
+  SessionOptions sessionOptions;
+  sessionOptions.calendarWindow = createCalendarWindow();
+  std::error_code ec;
+  if (fs::absolute(config.pluginsFolder, ec) != fs::absolute(defaultPluginsFolder(), ec))
+    sessionOptions.pluginsFolder = fs::absolute(config.pluginsFolder, ec).string();
 
   /* The first state is published before anyone can be told where to look. */
   std::size_t pluginCount = plugins.size();
-  DeviceSession session(std::move(plugins), queue, state);
+  DeviceSession session(std::move(plugins), queue, state, std::move(sessionOptions));
   std::printf("%s\n", server.address().c_str());
   std::fflush(stdout);
   std::fprintf(stderr,

@@ -13,6 +13,7 @@
 
 #include "serve/connection_gate.h"
 #include "serve/connection_stream.h"
+#include "serve/month_view.h"
 #include "serve/web_assets.h"
 
 namespace lumeno {
@@ -20,6 +21,11 @@ namespace lumeno {
 using nlohmann::json;
 
 namespace {
+
+/* An event stream waits for a new state in slices, and says it is still
+** there after a quiet while. */
+constexpr std::chrono::milliseconds kStreamSlice{250};
+constexpr std::chrono::milliseconds kStreamHeartbeat{15000};
 
 /* Every answer: no sniffing, no caching, never inside a frame. */
 const httplib::Headers kCommonHeaders = {
@@ -94,21 +100,24 @@ void answerJson(httplib::Response& res, int status, const json& body) {
   res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
-/* The page's own file served at `path` ("/" is the page), or null. */
-const WebAsset* pageFile(std::string_view path) {
-  if (path == "/index.html") return nullptr; /* the page has one address */
-  return findWebAsset(path == "/" ? "/index.html" : path);
-}
-
-bool parseVersion(const std::string& text, uint64_t* out) {
-  if (text.empty() || text.size() > 19) return false;
-  uint64_t v = 0;
+bool parseCalendarNumber(const std::string& text, int32_t low, int32_t high, int32_t* out) {
+  if (text.empty() || text.size() > 4) return false;
+  int32_t v = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(c - '0');
+    v = v * 10 + (c - '0');
   }
+  if (v < low || v > high) return false;
   *out = v;
   return true;
+}
+
+/* The page's own file served at `path` ("/" is the page), or null.
+** Browsers ask for /favicon.ico by themselves: the page's icon. */
+const WebAsset* pageFile(std::string_view path) {
+  if (path == "/index.html") return nullptr; /* the page has one address */
+  if (path == "/favicon.ico") return findWebAsset("/favicon.svg");
+  return findWebAsset(path == "/" ? "/index.html" : path);
 }
 
 }  // namespace
@@ -205,18 +214,59 @@ void WebServer::installRoutes() {
     return admits(req, res) ? 100 : res.status;
   });
 
-  s.Get("/api/state", [this](const httplib::Request& req, httplib::Response& res) {
-    static std::atomic<std::size_t> waiting{0};
-    uint64_t since = 0;
-    StateCopy copy;
-    bool wait = req.has_param("since") && parseVersion(req.get_param_value("since"), &since) &&
-                since == state_.version();
-    if (wait && waiting.fetch_add(1) < limits_.longPolls)
-      copy = state_.waitNewer(since, std::chrono::seconds(20));
-    else
-      copy = state_.read();
-    if (wait) waiting.fetch_sub(1);
-    res.set_content(copy.body, "application/json; charset=utf-8");
+  s.Get("/api/state", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(state_.read().body, "application/json; charset=utf-8");
+  });
+
+  /* The state pushed to a tab: one event per published version (the first
+  ** at once), a comment now and then so that a dead stream is found. The
+  ** stream holds a worker while it lasts; it ends when the tab goes (the
+  ** stream sees the hang-up within a slice), at shutdown, or when a write
+  ** is not taken in time. */
+  s.Get("/api/events", [this](const httplib::Request&, httplib::Response& res) {
+    if (streams_.fetch_add(1) >= limits_.eventStreams) {
+      streams_.fetch_sub(1);
+      answerJson(res, 503, {{"ok", false},
+                            {"error", "the emulator serves " + std::to_string(limits_.eventStreams) +
+                                          " tabs at once: close one"}});
+      return;
+    }
+    uint64_t sent = 0;
+    int quietSlices = 0;
+    res.set_chunked_content_provider(
+        "text/event-stream",
+        [this, sent, quietSlices](std::size_t, httplib::DataSink& sink) mutable {
+          StateCopy copy = state_.waitNewer(sent, kStreamSlice);
+          if (state_.closing()) return false;
+          std::string event;
+          if (copy.version != sent) {
+            sent = copy.version;
+            quietSlices = 0;
+            event = "id: " + std::to_string(copy.version) + "\ndata: " + copy.body + "\n\n";
+          } else if (++quietSlices * kStreamSlice >= kStreamHeartbeat) {
+            quietSlices = 0;
+            event = ": still here\n\n";
+          } else {
+            return sink.is_writable(); /* false once the client has hung up */
+          }
+          return sink.write(event.data(), event.size());
+        },
+        [this](bool) { streams_.fetch_sub(1); });
+  });
+
+  s.Get("/api/month", [](const httplib::Request& req, httplib::Response& res) {
+    int32_t year = 0, month = 0;
+    if (!parseCalendarNumber(req.get_param_value("year"), 1, 9999, &year) ||
+        !parseCalendarNumber(req.get_param_value("month"), 1, 12, &month)) {
+      answerJson(res, 400, {{"ok", false}, {"error", "month needs year (1-9999) and month (1-12)"}});
+      return;
+    }
+    answerJson(res, 200, monthView(year, month));
+  });
+
+  s.Get("/api/replay", [this](const httplib::Request&, httplib::Response& res) {
+    ReplayCopy copy = state_.readReplay();
+    answerJson(res, 200, {{"version", copy.version}, {"script", copy.script}});
   });
 
   s.Post("/api/input", [this](const httplib::Request& req, httplib::Response& res) {

@@ -11,6 +11,7 @@
 */
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,14 +31,14 @@ namespace lumeno {
 class ConnectionGate;
 
 struct ServerLimits {
-  std::size_t workers = 8;          /* requests handled at once */
+  std::size_t workers = 16;         /* requests handled at once, event streams included */
   std::size_t pendingRequests = 32; /* whole requests waiting for a worker */
   std::size_t openConnections = 64; /* connections without the token waiting for a request */
   std::size_t trustedConnections = 32; /* connections that showed the token, waiting */
   /* Workers that may serve requests without the token at once: with the
-  ** long polls, this leaves a worker for the page's input. */
+  ** event streams, this leaves workers for the page's input. */
   std::size_t strangerWorkers = 3;
-  std::size_t longPolls = 4;        /* tabs waiting for a change at once */
+  std::size_t eventStreams = 8;     /* tabs that follow the state at once */
   std::size_t maxBodyBytes = 16 * 1024;
   std::size_t maxHeaderBytes = 16 * 1024; /* request line and headers */
   int idleMillis = 2000;            /* for a connection's whole next head */
@@ -70,6 +71,7 @@ class WebServer {
   std::unique_ptr<httplib::Server> server_;
   std::unique_ptr<ConnectionGate> gate_;
   std::thread thread_;
+  std::atomic<std::size_t> streams_{0}; /* event streams open */
 };
 
 /* A fresh random token (hex). */

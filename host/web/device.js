@@ -1,14 +1,22 @@
-// The handheld's screen, drawn from the published device state at its real
-// pixel size: the task bar with the title-bar OK, every open dialog with its
-// windows where the layout puts them, the painted display list, the
-// soft-key bar, the open pop-up menu and the message box. Every text from a
-// plug-in goes in as text (textContent, value), never as markup; the HTML
-// viewer's document goes to a sandboxed frame (viewer.js).
+// The handheld's screen, drawn from the published device state: the task bar
+// with the title-bar OK, every open dialog with its windows where the layout
+// puts them, the painted display list, the soft-key bar, the open pop-up
+// menu and the message box. Every text from a plug-in goes in as text
+// (textContent, value), never as markup; the HTML viewer's document goes to
+// a sandboxed frame (viewer.js).
+//
+// The screen is drawn at a zoom (1x, 2x, or what fits the window) by laying
+// it out at that size, never by scaling a picture: text and painting stay
+// sharp. While a page is open the keyboard stays on the device: F1 and F2
+// are the soft keys, Enter and Escape answer a message box, the arrow keys
+// and Enter go to the focused control, a menu is walked with the arrows.
 
 import { viewerDocument, makeViewerFrame } from './viewer.js';
 
 const ICONS = { error: '✖', information: 'ℹ', question: '?', warning: '!' };
 const KEYS = { Enter: 'enter', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down' };
+// Controls whose focus a person gives by tapping them: the device hears of it.
+const FOCUS_CLASSES = new Set(['EDIT', 'LISTBOX', 'COMBOBOX']);
 
 function element(tag, className, text) {
   const e = document.createElement(tag);
@@ -17,51 +25,87 @@ function element(tag, className, text) {
   return e;
 }
 
-function place(e, left, top, width, height) {
-  e.style.left = left + 'px';
-  e.style.top = top + 'px';
-  e.style.width = width + 'px';
-  e.style.height = height + 'px';
-}
-
 export class Device {
   constructor(screen, send) {
     this.screen = screen;
     this.send = send;
-    this.frames = new Map(); // hwnd -> {frame, source}
+    this.frames = new Map(); // hwnd -> {frame, source, scale}
+    this.spareFrames = [makeViewerFrame()]; // kept for the next viewer: a new
+    // document in a frame that exists is much faster than a new frame
     this.layer = element('div');
     this.frameLayer = element('div');
+    this.frameLayer.append(...this.spareFrames);
     this.openSubmenu = '';
     this.state = null;
+    // What the last drawing made, to be used again where nothing changed:
+    // hwnd -> {look, element} for controls and painted canvases.
+    this.drawn = new Map();
+    this.zoomChoice = '1';
+    this.zoom = 1;
+    this.restoring = false;
+    screen.tabIndex = -1;
     screen.append(this.layer, this.frameLayer);
-    document.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape' && this.state && this.state.device && this.state.device.menu) {
-        this.send({ action: 'escape' });
-      }
-    });
+  }
+
+  // '1', '2' or 'fit'.
+  setZoom(choice) {
+    this.zoomChoice = choice;
+    if (this.state) this.render(this.state);
+  }
+
+  // While the host is gone the device takes no input and says so.
+  setOffline(offline) {
+    this.screen.classList.toggle('offline', offline);
+    this.screen.inert = offline;
+  }
+
+  get pageOpen() { return !!(this.state && this.state.device); }
+
+  fitZoom(sc) {
+    const side = this.screen.parentElement;
+    const border = 24;
+    const width = (side ? side.clientWidth : window.innerWidth) - border;
+    const top = this.screen.getBoundingClientRect().top + window.scrollY;
+    const height = window.innerHeight - Math.min(top, 120) - border - 16;
+    const z = Math.min(width / sc.width, height / sc.height);
+    return Math.max(0.5, Math.min(4, Math.floor(z * 100) / 100));
+  }
+
+  place(e, left, top, width, height) {
+    const z = this.zoom;
+    e.style.left = left * z + 'px';
+    e.style.top = top * z + 'px';
+    e.style.width = width * z + 'px';
+    e.style.height = height * z + 'px';
   }
 
   render(state) {
     this.state = state;
     const sc = state.screen;
     this.scale = sc.scale;
-    this.screen.style.width = sc.width + 'px';
-    this.screen.style.height = sc.height + 'px';
-    this.screen.style.fontSize = 12 * sc.scale + 'px';
+    this.zoom = this.zoomChoice === 'fit' ? this.fitZoom(sc) : Number(this.zoomChoice) || 1;
+    const z = this.zoom;
+    this.screen.style.width = sc.width * z + 'px';
+    this.screen.style.height = sc.height * z + 'px';
+    this.screen.style.fontSize = 12 * sc.scale * z + 'px';
+    this.screen.style.setProperty('--z', String(z));
+    this.screen.dataset.zoom = String(z);
 
     const kept = this.keepFocus();
     this.layer.replaceChildren();
+    this.drawing = new Map();
     const dev = state.device;
     const dialogs = dev ? dev.dialogs : [];
     const top = dialogs[0];
 
     const bar = element('div', 'taskbar');
-    place(bar, 0, 0, sc.width, sc.taskBar);
+    this.place(bar, 0, 0, sc.width, sc.taskBar);
     bar.append(element('span', 'start', '⊞'), element('span', 'title', top ? top.title : 'Lumeno'));
     if (top && top.okButton) {
       const ok = element('button', 'title-ok', 'ok');
       ok.type = 'button';
       ok.dataset.testid = 'title-ok';
+      ok.dataset.focusKey = 'title-ok';
       ok.addEventListener('click', () => this.send({ action: 'ok' }));
       bar.append(ok);
     }
@@ -69,7 +113,7 @@ export class Device {
 
     if (!dialogs.length) {
       const home = element('div', 'home');
-      place(home, 0, sc.taskBar, sc.width, sc.height - sc.taskBar - sc.menuBar);
+      this.place(home, 0, sc.taskBar, sc.width, sc.height - sc.taskBar - sc.menuBar);
       home.append(element('div', '', state.mode === 'page' ? '…' : 'Lumeno'),
                   element('div', '', state.mode === 'page' ? '' : state.today));
       this.layer.append(home);
@@ -81,19 +125,36 @@ export class Device {
       this.renderDialog(d, 10 + 2 * depth, d === top, seenFrames);
     }
     for (const [hwnd, entry] of this.frames) {
-      if (!seenFrames.has(hwnd)) { entry.frame.remove(); this.frames.delete(hwnd); }
+      if (seenFrames.has(hwnd)) continue;
+      entry.frame.className = 'viewer-spare';
+      entry.frame.removeAttribute('style');
+      delete entry.frame.dataset.hwnd;
+      this.spareFrames.push(entry.frame);
+      this.frames.delete(hwnd);
     }
 
     this.renderSoftKeys(top, sc);
     if (dev && dev.menu) this.renderMenu(dev.menu, top, sc); else this.openSubmenu = '';
     if (dev && dev.messageBox) this.renderMessageBox(dev.messageBox, sc);
+    this.drawn = this.drawing;
     this.restoreFocus(kept);
+  }
+
+  // The element drawn for `key` last time when its look has not changed,
+  // else a new one from make(). Keeping elements keeps the cost of a state
+  // that changed one control to that control (a list of 200 years is not
+  // built again), and keeps what a person is typing.
+  reuse(key, look, make) {
+    const last = this.drawn.get(key);
+    const e = last && last.look === look ? last.element : make();
+    this.drawing.set(key, { look, element: e });
+    return e;
   }
 
   keepFocus() {
     const active = document.activeElement;
-    if (!active || !this.layer.contains(active) || !active.dataset.hwnd) return null;
-    const kept = { hwnd: active.dataset.hwnd };
+    if (!active || !this.screen.contains(active)) return null;
+    const kept = { key: active === this.screen ? 'screen' : active.dataset.focusKey };
     if ('value' in active && active.tagName !== 'SELECT' && active.tagName !== 'BUTTON') {
       kept.value = active.value;
       kept.dirty = active.value !== active.dataset.serverText;
@@ -103,22 +164,119 @@ export class Device {
     return kept;
   }
 
+  // Focus goes back where it was; with nothing to go back to while a page is
+  // open, it goes to the message box, else to the control that has the
+  // device's focus, else to the screen, so that keys keep reaching the device.
   restoreFocus(kept) {
-    if (!kept) return;
-    const e = this.layer.querySelector('[data-hwnd="' + CSS.escape(kept.hwnd) + '"]');
-    if (!e || e.disabled) return;
-    if (kept.dirty && 'value' in e) e.value = kept.value;
-    e.focus();
-    if (kept.start !== undefined && e.setSelectionRange) {
-      try { e.setSelectionRange(kept.start, kept.end); } catch (_) { /* not a text field */ }
+    const find = (key) => key && this.layer.querySelector('[data-focus-key="' + CSS.escape(key) + '"]');
+    let e = kept && kept.key !== 'screen' ? find(kept.key) : null;
+    const box = this.layer.querySelector('.msgbox');
+    if (box && (!e || !box.contains(e))) e = box.querySelector('button');
+    const lost = !document.activeElement || document.activeElement === document.body;
+    if (!e && !kept && !lost) return;
+    if (!e && this.pageOpen) {
+      const focused = this.focusedWindow();
+      e = focused ? find(String(focused.hwnd)) : null;
     }
+    if (!e && !this.pageOpen && !kept) return;
+    this.restoring = true;
+    try {
+      if (e && !e.disabled) {
+        if (kept && kept.dirty && 'value' in e) e.value = kept.value;
+        e.focus({ preventScroll: true });
+        if (kept && kept.start !== undefined && e.setSelectionRange) {
+          try { e.setSelectionRange(kept.start, kept.end); } catch (_) { /* not a text field */ }
+        }
+      } else {
+        this.screen.focus({ preventScroll: true });
+      }
+    } finally {
+      this.restoring = false;
+    }
+  }
+
+  // The window of the topmost dialog that has the device's keyboard focus.
+  focusedWindow() {
+    const top = this.state && this.state.device && this.state.device.dialogs[0];
+    return top ? top.windows.find((w) => w.focused && w.visible) : null;
+  }
+
+  // Keys while a page is open; true when the key was the device's.
+  handleKey(e) {
+    const dev = this.state && this.state.device;
+    if (!dev || e.altKey || e.ctrlKey || e.metaKey) return false;
+    const top = dev.dialogs[0];
+    if (e.key === 'F1' || e.key === 'F2') {
+      const index = e.key === 'F1' ? 0 : 1;
+      const key = top && top.softKeys[index];
+      if (key && !key.hidden && !dev.messageBox) {
+        // Text typed into a field goes to the device first, as a tap on the
+        // soft key would send it by taking the focus away.
+        const active = document.activeElement;
+        if (active && this.layer.contains(active) && /^(INPUT|TEXTAREA)$/.test(active.tagName)) active.blur();
+        this.send({ action: 'softkey', index });
+      }
+      return true;
+    }
+    if (dev.messageBox) {
+      if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement && this.layer.contains(e.target))) {
+        this.send({ action: 'answer', ok: true });
+        return true;
+      }
+      if (e.key === 'Escape') {
+        this.send({ action: 'answer', ok: !dev.messageBox.buttons.includes('cancel') });
+        return true;
+      }
+      return false;
+    }
+    if (dev.menu) return this.menuKey(e);
+    // Keys that no control took go to the control with the device's focus.
+    const target = e.target;
+    if (KEYS[e.key] && (target === this.screen || target === document.body)) {
+      const focused = this.focusedWindow();
+      if (focused && (focused.class === 'LISTBOX' || focused.class === 'EDIT')) {
+        this.send({ action: 'key', id: focused.id, key: KEYS[e.key] });
+        return true;
+      }
+    }
+    return false;
+  }
+
+  menuKey(e) {
+    if (e.key === 'Escape') {
+      this.send({ action: 'escape' });
+      return true;
+    }
+    const active = document.activeElement;
+    const item = active && active.closest ? active.closest('.menu .item') : null;
+    const box = item ? item.parentElement : this.layer.querySelector('.menu');
+    if (!box) return false;
+    const items = Array.from(box.children).filter((x) => x.classList.contains('item'));
+    const at = items.indexOf(item);
+    const move = (step) => {
+      if (!items.length) return;
+      const next = items[(at + step + items.length) % items.length] || items[0];
+      next.focus();
+    };
+    if (e.key === 'ArrowDown') { move(at < 0 ? 0 : 1); return true; }
+    if (e.key === 'ArrowUp') { move(at < 0 ? 0 : -1); return true; }
+    if ((e.key === 'Enter' || e.key === ' ' || e.key === 'ArrowRight') && item) {
+      if (e.key !== 'ArrowRight' || item.dataset.submenu) item.click();
+      return true;
+    }
+    if (e.key === 'ArrowLeft' && this.openSubmenu) {
+      this.openSubmenu = this.openSubmenu.slice(0, this.openSubmenu.lastIndexOf('/'));
+      this.render(this.state);
+      return true;
+    }
+    return false;
   }
 
   renderDialog(d, z, topmost, seenFrames) {
     const [l, t, r, b] = d.rect;
     const [, , cw, ch] = d.client;
     const box = element('div', 'dialog');
-    place(box, l, t, r - l, b - t);
+    this.place(box, l, t, r - l, b - t);
     box.style.zIndex = String(z);
     if (!topmost) box.classList.add('inactive');
     /* A dialog with a frame: the client area sits inside its border, below
@@ -127,9 +285,12 @@ export class Device {
     const oy = Math.max(0, b - t - ch - ox);
     if (ox || oy) box.classList.add('framed');
     const client = element('div', 'client');
-    place(client, ox, oy, cw, ch);
+    this.place(client, ox, oy, cw, ch);
     box.append(client);
-    if (d.paint && d.paint.length) client.append(this.paintCanvas(d.paint, cw, ch));
+    if (d.paint && d.paint.length) {
+      const look = JSON.stringify([d.paint, cw, ch, this.zoom, this.scale, window.devicePixelRatio]);
+      client.append(this.reuse('paint:' + d.hwnd, look, () => this.paintCanvas(d.paint, cw, ch)));
+    }
     for (const w of d.windows) {
       if (!w.visible) continue;
       if (w.class === 'DISPLAYCLASS') {
@@ -137,43 +298,69 @@ export class Device {
         this.placeViewer(w, l + ox, t + oy, z + 1);
         continue;
       }
-      const e = this.control(w, topmost);
-      if (!e) continue;
-      const [wl, wt, wr, wb] = w.rect;
-      place(e, wl, wt, wr - wl, wb - wt);
-      e.classList.add('win');
-      e.dataset.hwnd = String(w.hwnd);
-      e.dataset.id = String(w.id);
-      if (!w.enabled && 'disabled' in e) e.disabled = true;
-      client.append(e);
+      const look = JSON.stringify([w, topmost, this.zoom, this.scale]);
+      const e = this.reuse(w.hwnd, look, () => this.controlElement(w, topmost));
+      if (e) client.append(e);
     }
     this.layer.append(box);
+  }
+
+  // A control's element, placed, with what every control has.
+  controlElement(w, topmost) {
+    const e = this.control(w, topmost);
+    if (!e) return null;
+    const [wl, wt, wr, wb] = w.rect;
+    this.place(e, wl, wt, wr - wl, wb - wt);
+    e.classList.add('win');
+    e.dataset.hwnd = String(w.hwnd);
+    e.dataset.id = String(w.id);
+    if (!e.dataset.focusKey) e.dataset.focusKey = String(w.hwnd);
+    if (!w.enabled && 'disabled' in e) e.disabled = true;
+    if (FOCUS_CLASSES.has(w.class) && topmost) {
+      e.addEventListener('focusin', () => {
+        const focused = this.focusedWindow();
+        if (!this.restoring && (!focused || focused.hwnd !== w.hwnd)) this.send({ action: 'focus', id: w.id });
+      });
+    }
+    return e;
   }
 
   placeViewer(w, originX, originY, z) {
     let entry = this.frames.get(w.hwnd);
     if (!entry) {
-      entry = { frame: makeViewerFrame(), source: null };
-      entry.frame.dataset.hwnd = String(w.hwnd);
+      const frame = this.spareFrames.pop() || makeViewerFrame();
+      frame.className = 'viewer';
+      entry = { frame, source: null };
+      frame.dataset.hwnd = String(w.hwnd);
       this.frames.set(w.hwnd, entry);
-      this.frameLayer.append(entry.frame);
+      if (!frame.isConnected) this.frameLayer.append(frame);
     }
     const [wl, wt, wr, wb] = w.rect;
-    place(entry.frame, originX + wl, originY + wt, wr - wl, wb - wt);
+    this.place(entry.frame, originX + wl, originY + wt, wr - wl, wb - wt);
     entry.frame.style.zIndex = String(z);
     const source = w.html || '';
-    if (entry.source !== source || entry.scale !== this.scale) {
+    const scale = this.scale * this.zoom;
+    if (entry.source !== source || entry.scale !== scale) {
       entry.source = source;
-      entry.scale = this.scale;
-      entry.frame.srcdoc = viewerDocument(source, this.scale);
+      entry.scale = scale;
+      // Marked until the document has loaded (tests and the benchmark wait
+      // for it).
+      const frame = entry.frame;
+      frame.dataset.loading = 'true';
+      frame.onload = () => { delete frame.dataset.loading; };
+      frame.srcdoc = viewerDocument(source, scale);
     }
   }
 
   paintCanvas(ops, width, height) {
+    const z = this.zoom, ratio = z * (window.devicePixelRatio || 1);
     const canvas = element('canvas', 'paint');
-    canvas.width = width;
-    canvas.height = height;
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+    canvas.style.width = width * z + 'px';
+    canvas.style.height = height * z + 'px';
     const g = canvas.getContext('2d');
+    g.scale(ratio, ratio);
     g.textBaseline = 'middle';
     g.font = 12 * this.scale + 'px Tahoma, "Noto Sans CJK SC", sans-serif';
     for (const op of ops) {
@@ -253,6 +440,7 @@ export class Device {
       e.addEventListener('keydown', (ev) => {
         if (ev.key !== 'Enter') return;
         ev.preventDefault();
+        ev.stopPropagation();
         typed();
         this.send({ action: 'key', id: w.id, key: 'enter' });
       });
@@ -264,7 +452,7 @@ export class Device {
     const e = element('div', 'listbox');
     e.tabIndex = 0;
     e.setAttribute('role', 'listbox');
-    const rowHeight = w.rowHeight || 14 * this.scale;
+    const rowHeight = (w.rowHeight || 14 * this.scale) * this.zoom;
     const items = w.items || [];
     for (let i = w.topIndex || 0; i < items.length; i++) {
       const row = element('div', 'row', items[i]);
@@ -272,7 +460,7 @@ export class Device {
       row.style.lineHeight = rowHeight + 'px';
       row.dataset.index = String(i);
       row.setAttribute('role', 'option');
-      if (i === w.selection) row.classList.add('selected');
+      if (i === w.selection) { row.classList.add('selected'); row.setAttribute('aria-selected', 'true'); }
       e.append(row);
     }
     e.addEventListener('click', (ev) => {
@@ -283,6 +471,7 @@ export class Device {
       const key = KEYS[ev.key];
       if (!key) return;
       ev.preventDefault();
+      ev.stopPropagation();
       this.send({ action: 'key', id: w.id, key });
     });
     return e;
@@ -290,9 +479,10 @@ export class Device {
 
   comboBox(w) {
     const e = element('div', 'combo');
-    const rowHeight = Math.min(w.rect[3] - w.rect[1], 18 * this.scale);
+    const rowHeight = Math.min(w.rect[3] - w.rect[1], 18 * this.scale) * this.zoom;
     const select = element('select');
     select.dataset.hwnd = String(w.hwnd) + ':list';
+    select.dataset.focusKey = String(w.hwnd) + ':list';
     (w.items || []).forEach((text, i) => {
       const option = element('option', '', text);
       option.value = String(i);
@@ -302,9 +492,12 @@ export class Device {
     select.addEventListener('change', () => {
       this.send({ action: 'select', id: w.id, index: select.selectedIndex });
     });
+    select.addEventListener('keydown', (ev) => { if (KEYS[ev.key]) ev.stopPropagation(); });
     if (w.editable) {
       e.classList.add('editable');
-      e.append(this.editField(w, 'input', 'combo-edit'));
+      const edit = this.editField(w, 'input', 'combo-edit');
+      edit.dataset.focusKey = String(w.hwnd) + ':edit';
+      e.append(edit);
     }
     e.append(select);
     e.style.maxHeight = rowHeight + 'px';
@@ -315,12 +508,14 @@ export class Device {
 
   renderSoftKeys(top, sc) {
     const bar = element('div', 'softkeys');
-    place(bar, 0, sc.height - sc.menuBar, sc.width, sc.menuBar);
+    this.place(bar, 0, sc.height - sc.menuBar, sc.width, sc.menuBar);
     const keys = top ? top.softKeys : [];
     keys.forEach((k, index) => {
       const b = element('button', 'softkey', k.hidden ? '' : k.caption + (k.popup ? ' ▴' : ''));
       b.type = 'button';
       b.dataset.index = String(index);
+      b.dataset.focusKey = 'softkey:' + index;
+      b.title = index === 0 ? 'F1' : 'F2';
       b.disabled = k.hidden;
       b.addEventListener('click', () => this.send({ action: 'softkey', index }));
       bar.append(b);
@@ -336,7 +531,7 @@ export class Device {
     const popups = keys.map((k, i) => (k.popup ? i : -1)).filter((i) => i >= 0);
     const right = popups.length === 1 && popups[0] === 1;
     const box = this.menuBox(menu.items, '');
-    box.style.bottom = sc.menuBar + 'px';
+    box.style.bottom = sc.menuBar * this.zoom + 'px';
     box.style[right ? 'right' : 'left'] = '0px';
     this.layer.append(box);
   }
@@ -349,9 +544,13 @@ export class Device {
       const here = path + '/' + i;
       const row = element('div', 'item');
       row.setAttribute('role', 'menuitem');
+      row.tabIndex = -1;
+      row.dataset.focusKey = 'menu:' + here;
       row.append(element('span', 'check', item.checked ? '✓' : ''), element('span', 'label', item.text));
       if (item.greyed) { row.classList.add('greyed'); row.setAttribute('aria-disabled', 'true'); }
       if (item.items) {
+        row.dataset.submenu = 'true';
+        row.setAttribute('aria-haspopup', 'menu');
         row.append(element('span', 'arrow', '▸'));
         row.style.position = 'relative';
         if (this.openSubmenu.startsWith(here)) {
@@ -369,6 +568,8 @@ export class Device {
         if (item.items) {
           this.openSubmenu = this.openSubmenu.startsWith(here) ? path : here;
           this.render(this.state);
+          const first = this.layer.querySelector('[data-focus-key^="menu:' + here + '/"]');
+          if (first && this.openSubmenu === here) first.focus();
         } else {
           this.send({ action: 'menu', command: item.command });
         }
@@ -382,7 +583,11 @@ export class Device {
     this.layer.append(element('div', 'modal-shade'));
     const box = element('div', 'msgbox');
     box.setAttribute('role', 'alertdialog');
-    box.append(element('div', 'msgbox-title', m.title));
+    box.setAttribute('aria-modal', 'true');
+    const title = element('div', 'msgbox-title', m.title);
+    title.id = 'msgbox-title';
+    box.setAttribute('aria-labelledby', 'msgbox-title');
+    box.append(title);
     const body = element('div', 'msgbox-body');
     if (ICONS[m.icon]) body.append(element('span', 'msgbox-icon', ICONS[m.icon]));
     body.append(element('div', 'msgbox-text', m.text.replace(/\r\n/g, '\n')));
@@ -392,11 +597,12 @@ export class Device {
       const b = element('button', '', answer === 'ok' ? 'OK' : 'Cancel');
       b.type = 'button';
       b.dataset.answer = answer;
+      b.dataset.focusKey = 'answer:' + answer;
       b.addEventListener('click', () => this.send({ action: 'answer', ok: answer === 'ok' }));
       buttons.append(b);
     }
     box.append(buttons);
-    box.style.top = Math.round(sc.height * 0.25) + 'px';
+    box.style.top = Math.round(sc.height * 0.25 * this.zoom) + 'px';
     this.layer.append(box);
   }
 }

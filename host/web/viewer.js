@@ -44,9 +44,14 @@ export function viewerDocument(html, scale) {
     '</head><body>' + inertBody(html) + '</body></html>';
 }
 
+// A frame for viewer documents, kept out of sight until a viewer window
+// takes it. The device keeps frames for reuse: a new document in a frame
+// that exists shows much sooner than a new frame. (Out of sight, not out of
+// the layout: a frame that was not displayed may stay blank when shown
+// again.)
 export function makeViewerFrame() {
   const frame = document.createElement('iframe');
-  frame.className = 'viewer';
+  frame.className = 'viewer-spare';
   frame.setAttribute('sandbox', '');
   frame.setAttribute('referrerpolicy', 'no-referrer');
   frame.setAttribute('title', 'HTML viewer');

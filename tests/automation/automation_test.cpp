@@ -96,4 +96,29 @@ TEST(Automation, BrowseSelectsWithoutConfirmingAndFocusMovesTheFocus) {
   EXPECT_EQ(run.status, 2);
 }
 
+/* The clock moves by milliseconds: a half-second timer ticks exactly when
+** the ticks reach its due time, and --clock may start between seconds. */
+TEST(Automation, TicksOfPartsOfASecondDeliverTimersWhenDue) {
+  auto ticksShown = [](const nlohmann::json& snapshot) {
+    for (const auto& w : snapshot["dialogs"][0]["windows"])
+      if (w["id"] == 1008) return w["text"].get<std::string>();
+    return std::string("no 1008");
+  };
+  LumenoRun run = runLumeno(kControls + " --date 2007-10-26 --clock \"2007-10-26 10:00:00.250\"",
+                            "click 1005\ntick 0.499\nsnapshot\ntick 0.001\nsnapshot\n"
+                            "tick 1\nsnapshot\nclick 1005\ntick 5\nsnapshot\nsoftkey left\n");
+  ASSERT_EQ(run.status, 0);
+  auto snapshots = run.ofType("snapshot");
+  ASSERT_EQ(snapshots.size(), 4u);
+  EXPECT_EQ(ticksShown(snapshots[0]), "ticks=0");
+  EXPECT_EQ(ticksShown(snapshots[1]), "ticks=1");
+  EXPECT_EQ(ticksShown(snapshots[2]), "ticks=3");
+  EXPECT_EQ(ticksShown(snapshots[3]), "ticks=3") << "the second press stopped the timer";
+
+  for (const char* clock : {"2007-10-26 10:00:00.1234", "2007-10-26 10:00:00.", "2007-10-26 10:00"}) {
+    run = runLumeno(kControls + " --clock \"" + clock + "\"", "softkey left\n");
+    EXPECT_EQ(run.status, 2) << clock;
+  }
+}
+
 }  // namespace

@@ -4,62 +4,16 @@
 // access token kept in the tab and shown only to the emulator's API.
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { HOSTILE_PLUGINS, launchBrowser, openPage, startEmulator } from './support.mjs';
 
-const LUMENO = process.env.LUMENO_BIN;
-const HOSTILE_PLUGINS = process.env.HOSTILE_PLUGINS;
-
-async function startEmulator(extraArgs = []) {
-  const home = mkdtempSync(join(tmpdir(), 'lumeno-browser-'));
-  const child = spawn(LUMENO, ['serve', '--port', '0', ...extraArgs], {
-    env: { ...process.env, XDG_DATA_HOME: home },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  const url = await new Promise((resolve, reject) => {
-    createInterface({ input: child.stdout }).once('line', resolve);
-    child.once('exit', (code) => reject(new Error('lumeno serve exited with ' + code)));
-  });
-  return {
-    url,
-    origin: new URL(url).origin,
-    async stop() {
-      if (child.exitCode === null) {
-        child.kill('SIGTERM');
-        await new Promise((resolve) => child.once('exit', resolve));
-      }
-      rmSync(home, { recursive: true, force: true });
-    },
-  };
-}
-
-let context, userDataDir;
+let browser, context;
 before(async () => {
-  userDataDir = mkdtempSync(join(tmpdir(), 'lumeno-chromium-'));
-  context = await chromium.launchPersistentContext(userDataDir, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchBrowser();
+  context = browser.context;
 });
-after(async () => {
-  await context.close();
-  rmSync(userDataDir, { recursive: true, force: true });
-});
-
-async function openPage(page, plugin, date) {
-  await page.fill('#date-input', date);
-  await page.dispatchEvent('#date-input', 'change');
-  await page.click(`button[data-plugin="${plugin}"]`);
-  await page.waitForSelector('body[data-mode="page"]');
-}
+after(async () => { await browser.close(); });
 
 test('almanac for 2007-10-26: table, About, Back gives 40002', async () => {
   const emulator = await startEmulator();

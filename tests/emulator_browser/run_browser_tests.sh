@@ -8,4 +8,4 @@ if [ ! -x /usr/bin/chromium ]; then
 fi
 [ -d "$here/node_modules" ] || (cd "$here" && npm ci --no-audit --no-fund)
 export LUMENO_BIN="$1" HOSTILE_PLUGINS="$2"
-exec node --test --test-concurrency=1 "$here/emulator.test.mjs"
+exec node --test --test-concurrency=1 "$here"/*.test.mjs

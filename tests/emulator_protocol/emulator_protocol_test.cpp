@@ -704,6 +704,108 @@ TEST_F(EmulatorProtocol, AFloodWithoutTheTokenDoesNotStarveThePage) {
                              << " flood connections";
 }
 
+/* The state is pushed: a stream's first event is the state in force, and
+** every published change follows at once. Streams are bounded; a stream
+** whose client hung up gives its place back within a moment. */
+TEST_F(EmulatorProtocol, EventStreamsPushEachStateAndGoWithTheirClient) {
+  const std::string request = "GET /api/events HTTP/1.1\r\nHost: " + host() + "\r\n" + bearer() +
+                              "\r\n\r\n";
+  uint64_t version = state()["version"].get<uint64_t>();
+  int stream = connectTo(server_.port);
+  ASSERT_GE(stream, 0);
+  sendAll(stream, request);
+  Reaction first = awaitReaction(stream, std::chrono::milliseconds(2000));
+  /* The head and the first event may come in one read or two. */
+  std::string seen = first.answer + awaitReaction(stream, std::chrono::milliseconds(300)).answer;
+  EXPECT_EQ(statusOf(seen), 200) << seen.substr(0, 300);
+  EXPECT_NE(seen.find("Content-Type: text/event-stream"), std::string::npos) << seen.substr(0, 300);
+  EXPECT_NE(seen.find("id: " + std::to_string(version) + "\ndata: {\"version\":" +
+                      std::to_string(version)),
+            std::string::npos)
+      << seen.substr(0, 400);
+
+  /* A change (another screen) comes down the stream. */
+  const std::string origin = "http://" + host();
+  std::string screen = R"({"action":"screen","width":320,"height":240,"version":)" +
+                       std::to_string(version) + "}";
+  ASSERT_EQ(statusOf(roundTrip(server_.port, post(screen, origin))), 200);
+  Reaction next = awaitReaction(stream, std::chrono::milliseconds(2000));
+  EXPECT_NE(next.answer.find("id: " + std::to_string(version + 1) + "\n"), std::string::npos)
+      << next.answer.substr(0, 300);
+  EXPECT_NE(next.answer.find("\"width\":320"), std::string::npos);
+  screen = R"({"action":"screen","width":240,"height":320,"version":)" +
+           std::to_string(version + 1) + "}";
+  ASSERT_EQ(statusOf(roundTrip(server_.port, post(screen, origin))), 200);
+
+  /* Eight streams at once; a ninth is refused. */
+  std::vector<int> streams{stream};
+  for (int i = 1; i < 8; ++i) {
+    int fd = connectTo(server_.port);
+    ASSERT_GE(fd, 0);
+    sendAll(fd, request);
+    EXPECT_EQ(statusOf(awaitReaction(fd, std::chrono::milliseconds(2000)).answer), 200) << i;
+    streams.push_back(fd);
+  }
+  int ninth = connectTo(server_.port);
+  sendAll(ninth, request);
+  EXPECT_EQ(statusOf(awaitReaction(ninth, std::chrono::milliseconds(2000)).answer), 503);
+  close(ninth);
+  /* The page's other requests are still served. */
+  EXPECT_EQ(state().value("mode", ""), "calendar");
+  /* Clients that hang up give their places back. */
+  for (int fd : streams) close(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  int again = connectTo(server_.port);
+  sendAll(again, request);
+  EXPECT_EQ(statusOf(awaitReaction(again, std::chrono::milliseconds(2000)).answer), 200);
+  close(again);
+}
+
+/* The page's other requests: the lunar month, the icon, the screen while no
+** page is open, and the replay script of the steps taken on a page. */
+TEST_F(EmulatorProtocol, MonthIconScreenAndReplayScript) {
+  auto get = [&](const std::string& target, bool withToken) {
+    return roundTrip(server_.port, "GET " + target + " HTTP/1.1\r\nHost: " + host() + "\r\n" +
+                                       (withToken ? bearer() + "\r\n" : "") +
+                                       "Connection: close\r\n\r\n");
+  };
+  std::string month = get("/api/month?year=2007&month=2", true);
+  ASSERT_EQ(statusOf(month), 200) << month.substr(0, 300);
+  nlohmann::json view = nlohmann::json::parse(bodyOf(month), nullptr, false);
+  EXPECT_EQ(view["days"][17]["label"], "春节");
+  EXPECT_EQ(view["lunarYears"][1]["name"], "丁亥年");
+  EXPECT_EQ(statusOf(get("/api/month?year=2007&month=2", false)), 401);
+  for (const char* bad : {"/api/month?year=2007&month=13", "/api/month?year=0&month=1",
+                          "/api/month?year=2007", "/api/month?year=20x7&month=1"})
+    EXPECT_EQ(statusOf(get(bad, true)), 400) << bad;
+  std::string icon = get("/favicon.ico", false);
+  EXPECT_EQ(statusOf(icon), 200);
+  EXPECT_NE(icon.find("Content-Type: image/svg+xml"), std::string::npos);
+
+  const std::string origin = "http://" + host();
+  auto input = [&](const std::string& fields) {
+    std::string body = "{" + fields + ",\"version\":" +
+                       std::to_string(state()["version"].get<uint64_t>()) + "}";
+    return statusOf(roundTrip(server_.port, post(body, origin)));
+  };
+  EXPECT_EQ(input(R"("action":"screen","width":100,"height":100)"), 400);
+  ASSERT_EQ(input(R"("action":"open","plugin":"LM_almanac","year":2007,"month":10,"day":26)"), 200);
+  EXPECT_EQ(input(R"("action":"screen","width":480,"height":640)"), 409) << "not while a page is open";
+  ASSERT_EQ(input(R"("action":"softkey","index":1)"), 200);
+  EXPECT_EQ(input(R"("action":"softkey","index":0)"), 422) << "behind the About box: no step";
+  ASSERT_EQ(input(R"("action":"answer","ok":true)"), 200);
+  ASSERT_EQ(input(R"("action":"softkey","index":0)"), 200);
+  std::string replay = get("/api/replay", true);
+  ASSERT_EQ(statusOf(replay), 200);
+  nlohmann::json script = nlohmann::json::parse(bodyOf(replay), nullptr, false);
+  std::string text = script.value("script", "");
+  std::string command = text.substr(0, text.find('\n'));
+  EXPECT_EQ(command.substr(0, 44), "# lumeno run LM_almanac --date 2007-10-26 --");
+  EXPECT_NE(command.find(" --screen 240x320 --script FILE"), std::string::npos) << command;
+  EXPECT_EQ(text.substr(command.size() + 1), "softkey right\nanswer ok\nsoftkey left\n");
+  EXPECT_EQ(statusOf(get("/api/replay", false)), 401);
+}
+
 TEST(EmulatorPort, ATakenPortFailsAtOnceWithAClearMessage) {
   Server first = startServer("0");
   ASSERT_GT(first.port, 0);

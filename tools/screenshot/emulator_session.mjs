@@ -39,7 +39,7 @@ export async function startBrowser() {
     headless: true,
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    viewport: { width: 700, height: 560 },
+    viewport: { width: 760, height: 780 },
   });
   const close = async () => {
     await context.close();

@@ -2,7 +2,9 @@
 ** A test-only day page with one of each standard control and a painted
 ** swatch, so that the emulator's controls are driven in a browser: every
 ** notification the page receives is echoed into the static text 1007 as
-** "list=L month=M year=Y edit=E", and the button fills the progress bar.
+** "list=L month=M year=Y edit=E", and the button fills the progress bar
+** and starts (a second press stops) a half-second timer whose ticks are
+** counted in the static text 1008 as "ticks=N".
 */
 #include "frame.h"
 #include "page_controls.h"
@@ -39,6 +41,15 @@ static void echoState(PfWnd dialog) {
   pfSetDlgItemText(dialog, 1007, line);
 }
 
+static int32_t tickCount = 0;
+static bool ticking = false;
+
+static void showTicks(PfWnd dialog) {
+  char16_t line[32];
+  pfFormat(line, 32, u"ticks=%d", tickCount);
+  pfSetDlgItemText(dialog, 1008, line);
+}
+
 static void initControls(PfWnd dialog) {
   static const char16_t* const rows[] = {u"甲", u"乙", u"丙"};
   static const char16_t* const years[] = {u"2006", u"2007"};
@@ -48,6 +59,9 @@ static void initControls(PfWnd dialog) {
   pfSendDlgItemMessage(dialog, 1002, PFCB_SETCURSEL, 0, 0);
   pfSetDlgItemText(dialog, 1003, u"2007");
   echoState(dialog);
+  tickCount = 0;
+  ticking = false;
+  showTicks(dialog);
 }
 
 static void paintSwatch(PfWnd dialog) {
@@ -78,9 +92,18 @@ PfResult dayDialogProc(PfWnd dialog, uint32_t msg, PfWParam wParam, PfLParam lPa
         case 1005:
           pfSendDlgItemMessage(dialog, 1006, PFPBM_SETPOS, 75, 0);
           echoState(dialog);
+          ticking = !ticking;
+          if (ticking)
+            pfSetTimer(dialog, 1, 500);
+          else
+            pfKillTimer(dialog, 1);
           return 0;
       }
       break;
+    case PFM_TIMER:
+      ++tickCount;
+      showTicks(dialog);
+      return 1;
     case PFM_PAINT:
       paintSwatch(dialog);
       return 1;
@@ -97,9 +120,10 @@ static const PfDialogItem controls[] = {
     {PF_CLASS_BUTTON, u"显示", 1005, kChild | PFWS_TABSTOP, 70, 50, 30, 12},
     {PF_CLASS_PROGRESS, u"", 1006, kChild | PFWS_BORDER, 2, 70, 100, 8},
     {PF_CLASS_STATIC, u"", 1007, kChild, 2, 85, 130, 10},
+    {PF_CLASS_STATIC, u"", 1008, kChild, 2, 97, 130, 10},
 };
 
-static const PfDialogTemplate controlsPage = pageTemplate(controlsIdentity, controls, 7);
+static const PfDialogTemplate controlsPage = pageTemplate(controlsIdentity, controls, 8);
 
 static const PfResource controlsResources[] = {
     PAGE_DIALOG_RESOURCE(101, controlsPage),
