@@ -70,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   unsigned char bytes[citySelectionBytes];
   encodeCitySelection(got, bytes);
-  if (readable) check(std::memcmp(bytes, file, citySelectionBytes) == 0, "a pair does not encode to its file");
+  if (readable)
+    check(std::memcmp(bytes, file, citySelectionBytes) == 0, "a pair does not encode to its file");
   CitySelection other = {kCities - 1 - got.home, kCities - 1 - got.visited};
-  check(same(parseCitySelection(bytes, sizeof bytes, other), got), "a pair does not read back from its bytes");
+  check(same(parseCitySelection(bytes, sizeof bytes, other), got),
+        "a pair does not read back from its bytes");
   return 0;
 }

@@ -152,8 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   }
 
   const PeriodRecord* last = lastPeriodRecord(&list);
-  check(model.empty() ? last == nullptr
-                      : last && Date{last->year, last->month, last->day} == model.back(),
+  check(model.empty() ? last == nullptr : last && Date{last->year, last->month, last->day} == model.back(),
         "the last record is another one");
 
   for (size_t i = 0; i < model.size() && i < 8; ++i) {

@@ -159,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        "sameSecret is not equality of non-empty strings");
   if (auto credentials = bearerToken(head)) {
     fail(!credentials->empty() && credentials->find_first_of(" \t") == std::string_view::npos &&
-             credentials->data() >= head.data() && credentials->data() + credentials->size() <= head.data() + size,
+             credentials->data() >= head.data() &&
+             credentials->data() + credentials->size() <= head.data() + size,
          "bearerToken gave blanks, nothing, or bytes outside its input");
   }
 
@@ -197,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (transport.passed()) {
     fail(facts.host == "127.0.0.1:" + port || facts.host == "localhost:" + port, "a foreign Host passed");
     fail(cleanTarget(r.target), "an unclean target passed");
-    fail(cleanPath(r.target) == r.target.substr(0, r.target.find('?')), "the clean path is not the target's path");
+    fail(cleanPath(r.target) == r.target.substr(0, r.target.find('?')),
+         "the clean path is not the target's path");
     fail(r.method == "GET" || r.method == "POST", "another method passed");
     fail(r.method != "GET" || !facts.bodyAnnounced, "a GET with a body passed");
     fail(facts.contentEncodings == 0 ||
@@ -214,14 +216,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (access.passed())
     fail(facts.pageFile || tokened, "a request without the exact token was let through");
   else
-    fail(access.status == 401 && !facts.pageFile && !tokened, "a request with the token, or a page file, was refused");
+    fail(access.status == 401 && !facts.pageFile && !tokened,
+         "a request with the token, or a page file, was refused");
   if (!access.passed() || r.method != "POST") return 0;
 
   Verdict input = checkInput(facts, config);
   if (input.passed()) {
-    fail(facts.origin && *facts.origin == "http://" + std::string(*facts.host), "input from a foreign origin passed");
+    fail(facts.origin && *facts.origin == "http://" + std::string(*facts.host),
+         "input from a foreign origin passed");
     fail(!facts.secFetchSite || *facts.secFetchSite == "same-origin", "cross-site input passed");
-    fail(facts.contentType && facts.contentType->substr(0, 16) == "application/json", "input without JSON passed");
+    fail(facts.contentType && facts.contentType->substr(0, 16) == "application/json",
+         "input without JSON passed");
   }
   return 0;
 }
