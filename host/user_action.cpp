@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "overloaded.h"
 #include "pf/host/device.h"
 #include "pf/host/trace.h"
 #include "pf/host/user.h"
@@ -13,11 +14,6 @@
 namespace lumeno {
 
 namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
 
 constexpr std::pair<const char*, uint32_t> kKeys[] = {
     {"enter", PFK_ENTER}, {"left", PFK_LEFT}, {"right", PFK_RIGHT}, {"up", PFK_UP},

@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   pf::host::DeviceConfig config;
   config.deviceRoot = gRoot;
   pf::host::configureDevice(config);
-  setHistoryAllocator(fallibleAllocate);
+  setHistoryAllocator(fallibleAllocate, std::free);
   std::atexit([] {
     std::error_code ignored;
     std::filesystem::remove_all(gRoot, ignored);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "options.h"
+#include "overloaded.h"
 #include "pf/host/trace.h"
 
 namespace lumeno {
@@ -14,11 +15,6 @@ namespace lumeno {
 using nlohmann::json;
 
 namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-  using Fs::operator()...;
-};
 
 /* Decodes strict UTF-8 (no overlong forms, no surrogates, nothing past
 ** U+10FFFF) into code points; false at the first invalid byte. */
@@ -61,6 +57,10 @@ bool decodeUtf8(const std::string& s, std::u32string* out) {
 bool intField(const json& a, const char* name, long long low, long long high, int32_t* out) {
   auto it = a.find(name);
   if (it == a.end() || !it->is_number_integer()) return false;
+  /* A number past the signed range is unsigned in JSON; read as signed it
+  ** would wrap (2^64 - 1 would be the id -1). */
+  if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(high))
+    return false;
   long long v = it->get<long long>();
   if (v < low || v > high) return false;
   *out = static_cast<int32_t>(v);

@@ -126,6 +126,10 @@ TEST(ActionVocabulary, MalformedRequestsAreRefusedWithAReason) {
       R"({"action":"select","id":1,"index":0,"browse":"yes"})", R"({"action":"tap","id":1,"index":-2})",
       R"({"action":"type","id":1})", R"({"action":"type","id":1,"text":7})",
       R"({"action":"key","id":1,"key":"escape"})", R"({"action":"key","id":1})",
+      /* Past the signed 64-bit range, JSON keeps these unsigned: never wrapped
+      ** into range (each would read as -1, a control id or the row below the last). */
+      R"({"action":"click","id":18446744073709551615})",
+      R"({"action":"tap","id":1001,"index":18446744073709551615})",
   };
   for (const char* text : malformed) {
     std::string error;

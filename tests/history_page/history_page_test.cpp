@@ -676,7 +676,8 @@ TEST(HistoryPage, EveryMemoryFailureIsReported) {
   const std::string& row = want[0];
   const std::string body = bodyOf(shippedData(), entries[0]);
   /* Allocations: the entry table and the title area of the index, then at
-  ** each opening the record's text and the page buffer. */
+  ** each opening the record's text and the page buffer; there is no
+  ** seventh, so alloc:7 shows the event as usual. */
   for (int allocation : {1, 2}) {
     LumenoRun r = run("--date 2007-10-1 --fault alloc:" + std::to_string(allocation), "answer ok\n");
     ASSERT_EQ(r.status, 0);
@@ -690,7 +691,8 @@ TEST(HistoryPage, EveryMemoryFailureIsReported) {
   const Case cases[] = {{3, htmlPage(row, row), row + "\r\n" + body},
                         {4, htmlPage(row, row + kBadData), row + "\r\n" + body},
                         {5, htmlPage(row, body), row},
-                        {6, htmlPage(row, body), row + kBadData}};
+                        {6, htmlPage(row, body), row + kBadData},
+                        {7, htmlPage(row, body), row + "\r\n" + body}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.allocation);
     BothForms page = eventInBothForms("--date 2007-10-1 --fault alloc:" + std::to_string(c.allocation));

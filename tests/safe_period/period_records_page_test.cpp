@@ -105,6 +105,70 @@ TEST_F(RecordsTest, CancelledOrOutOfMemoryRememberWritesNothing) {
   }
 }
 
+/* Each allocation of an action made to fail in turn, through the memory
+** service's alloc:N fault. Loading "records.data" takes one node per record
+** (allocations 1 and 2 for this file), 记住 one more for the new date. A
+** load that fails does nothing further and says nothing (no "no records"
+** either), an insert that fails writes nothing; one past the last
+** allocation the action runs as usual. */
+TEST_F(RecordsTest, EveryAllocationThatFailsEndsTheActionQuietly) {
+  const std::vector<Date> file = {{2007, 9, 28}, {2007, 10, 25}};
+  const std::string kReadBack = "click 1037\nsnapshot\nsoftkey right\n";
+  const json untouched = dialogOf(run("--date 2008-03-15", "snapshot\nsoftkey right\n"), 0);
+  for (int allocation = 1; allocation <= 4; ++allocation) {
+    SCOPED_TRACE(allocation);
+    const std::string fault = "--fault alloc:" + std::to_string(allocation);
+    const bool loads = allocation > 2;
+
+    store(file);
+    LumenoRun remember =
+        run("--date 2007-10-26 " + fault, enterDate(2007, 8, 1) + kRemember + "softkey right\n");
+    ASSERT_EQ(remember.status, 0);
+    EXPECT_EQ(remember.ofType("messageBox").size(), 1u) << "only the confirmation";
+    const std::vector<Date> added = {{2007, 8, 1}, {2007, 9, 28}, {2007, 10, 25}};
+    EXPECT_EQ(stored(), allocation > 3 ? added : file);
+    EXPECT_FALSE(leftTemporary());
+
+    store(file);
+    LumenoRun readBack = run("--date 2008-03-15 " + fault, kReadBack);
+    ASSERT_EQ(readBack.status, 0);
+    EXPECT_TRUE(readBack.ofType("messageBox").empty());
+    json page = dialogOf(readBack, 0);
+    if (loads) {
+      EXPECT_EQ(windowOf(page, 1010)["text"], "2007");
+      EXPECT_EQ(windowOf(page, 1011)["selection"], 9);
+      EXPECT_EQ(windowOf(page, 1012)["selection"], 24);
+    } else {
+      EXPECT_EQ(windowOf(page, 1010)["text"], windowOf(untouched, 1010)["text"]);
+      for (int id : {1011, 1012})
+        EXPECT_EQ(windowOf(page, id)["selection"], windowOf(untouched, id)["selection"]) << id;
+    }
+
+    LumenoRun list =
+        run("--date 2007-10-26 " + fault, kOpenList + "snapshot\nsoftkey right\nsoftkey right\n");
+    ASSERT_EQ(list.status, 0);
+    EXPECT_TRUE(list.ofType("messageBox").empty());
+    EXPECT_EQ(windowOf(dialogOf(list, 0), 1039)["items"],
+              loads ? json({"2007年09月28日", "2007年10月25日"}) : json::array());
+    EXPECT_EQ(stored(), file);
+  }
+  /* Deleting: the list dialog's own load takes allocations 1 and 2, the
+  ** delete's load 3 and 4. */
+  for (int allocation = 3; allocation <= 5; ++allocation) {
+    SCOPED_TRACE(allocation);
+    store(file);
+    LumenoRun d = run("--date 2007-10-26 --fault alloc:" + std::to_string(allocation),
+                      kOpenList + "select 1039 1\nclick 1000\nanswer ok\nsnapshot\nsoftkey right\n"
+                                  "softkey right\n");
+    ASSERT_EQ(d.status, 0);
+    EXPECT_EQ(d.ofType("messageBox").size(), 1u) << "only the confirmation";
+    const bool deletes = allocation > 4;
+    EXPECT_EQ(windowOf(dialogOf(d, 0), 1039)["items"],
+              deletes ? json({"2007年09月28日"}) : json({"2007年09月28日", "2007年10月25日"}));
+    EXPECT_EQ(stored(), deletes ? std::vector<Date>({{2007, 9, 28}}) : file);
+  }
+}
+
 /* A save that fails in any way leaves the old file whole and says so: a
 ** failed write, a failed replace, a temporary file that cannot be created. */
 TEST_F(RecordsTest, AFailedRememberKeepsTheOldFile) {
