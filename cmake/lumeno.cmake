@@ -14,7 +14,13 @@ function(lumeno_add_plugin name)
     BUILD_RPATH "$ORIGIN/../lib")
   target_link_libraries(${name} PRIVATE pf plugin_frame_headers)
   target_compile_options(${name} PRIVATE ${LUMENO_PLUGIN_CXX_FLAGS})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  # A fuzz build's plug-in takes the sanitizers' and the fuzzer's symbols
+  # from the harness that loads it.
+  if(LUMENO_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  else()
+    target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
+  endif()
 endfunction()
 
 # lumeno_add_page_test(NAME SOURCES... PLUGINS plug-in...)
