@@ -4,9 +4,9 @@
 ** The file goes through one block buffer. Between records the scanner only
 ** looks for '#' with memchr; a marker then switches to byte-wise key
 ** reading and to the title, which needs at most 257 bytes in view (255
-** title bytes, CR, LF). The record table and the title area grow by
-** doubling with realloc, whose large blocks are remapped rather than
-** copied, so memory stays close to the index's own size.
+** title bytes, CR, LF). The record table and the title area are anonymous
+** mappings that grow by doubling with mremap, which moves pages rather than
+** copying them, so memory stays close to the index's own size.
 */
 #include "scan/history_scan.h"
 
