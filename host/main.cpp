@@ -264,6 +264,12 @@ int main(int argc, char** argv) {
   }
   std::string command = args[0];
   args.erase(args.begin());
+  /* "--help" anywhere after a command asks for the usage, as it does alone. */
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
   if (command == "list") return listCommand(args);
   if (command == "run") return runCommand(args);
   if (command == "serve") return serveCommand(args);

@@ -29,6 +29,24 @@ TEST(Automation, LinesOfWhiteSpaceAreBlank) {
   }
 }
 
+TEST(Automation, EveryCommandAnswersHelpWithTheUsage) {
+  const char* commands[] = {"--help", "-h", "run --help", "run LM_almanac --help", "list --help",
+                            "serve --help", "serve --port 0 -h"};
+  for (const char* command : commands) {
+    std::string line = std::string(LUMENO_BIN) + " " + command + " 2>&1";
+    FILE* pipe = popen(line.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << command;
+    EXPECT_EQ(out.rfind("usage: lumeno", 0), 0u) << command << ": " << out;
+    EXPECT_NE(out.find("lumeno run PLUGIN"), std::string::npos) << command;
+  }
+}
+
 TEST(Automation, DatesOutsideThe32BitRangeAreRefused) {
   LumenoRun run = runLumeno("LM_almanac --date 4294969301-1-1", "softkey left\n");
   EXPECT_EQ(run.status, 2);
