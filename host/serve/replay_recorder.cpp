@@ -51,16 +51,21 @@ void ReplayRecorder::pageOpened(const Opening& o, Clock::time_point now) {
   steps_.clear();
   pendingMs_ = 0;
   lastMark_ = now;
-  /* The page sets its timers while it opens: count that time. */
-  timersRunning_ = true;
+  timersRunning_ = false;
+  opening_ = true;
 }
 
 void ReplayRecorder::mark(Clock::time_point now, bool timersRunning) {
   if (now < lastMark_) now = lastMark_;
-  if (timersRunning_)
+  /* A page sets its timers while it opens: the opening's time counts when
+  ** the page came out of it with timers running, and like any time without
+  ** timers it is left out when it did not (a slow opening of a page without
+  ** timers must not leave a tick that a fast one does not). */
+  if (timersRunning_ || (opening_ && timersRunning))
     pendingMs_ += std::chrono::duration_cast<std::chrono::milliseconds>(now - lastMark_).count();
   lastMark_ = now;
   timersRunning_ = timersRunning;
+  opening_ = false;
 }
 
 void ReplayRecorder::record(const UserAction& action) {

@@ -53,6 +53,7 @@ class ReplayRecorder {
   std::vector<std::string> steps_;
   Clock::time_point lastMark_{};
   bool timersRunning_ = false;
+  bool opening_ = false; /* no mark yet since the page opened */
   int64_t pendingMs_ = 0; /* timed time since the last step */
   struct Undo {
     size_t steps = 0;

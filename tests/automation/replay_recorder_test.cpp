@@ -44,7 +44,7 @@ TEST(ReplayRecorder, ARefusedActionLeavesNoStepAndItsTimeStays) {
   ReplayRecorder r;
   auto t0 = ReplayRecorder::Clock::now();
   r.pageOpened({"LM_almanac", 2007, 10, 26, 240, 320, ""}, t0);
-  r.mark(t0 + 40ms, false);
+  r.mark(t0 + 40ms, false); /* an opening without timers leaves no tick */
   r.record(act::SoftKey{1});
   r.mark(t0 + 500ms, true);
   r.mark(t0 + 700ms, true);
@@ -52,7 +52,7 @@ TEST(ReplayRecorder, ARefusedActionLeavesNoStepAndItsTimeStays) {
   r.withdrawLast();
   r.record(act::Answer{true});
   std::string script = r.script();
-  EXPECT_EQ(script.substr(script.find('\n') + 1), "tick 0.04\nsoftkey right\ntick 0.2\nanswer ok\n");
+  EXPECT_EQ(script.substr(script.find('\n') + 1), "softkey right\ntick 0.2\nanswer ok\n");
   EXPECT_EQ(script.find("--plugins"), std::string::npos) << "the default folder is not named";
   /* A new page starts a new script. */
   r.pageOpened({"LM_almanac", 2006, 1, 2, 240, 320, ""}, t0 + 1s);
