@@ -301,7 +301,14 @@ void WebServer::installRoutes() {
     std::lock_guard lock(outcome->mutex);
     json answer = {{"ok", outcome->status == 200}, {"version", outcome->version}};
     if (outcome->status != 200) answer["error"] = outcome->message;
-    answerJson(res, outcome->status, answer);
+    /* The state in force goes with the answer (it is the one that followed
+    ** the input, or a later one): the tab that acted draws it as soon as the
+    ** answer comes, whichever of the answer and its event stream is first. */
+    StateCopy copy = state_.read();
+    std::string text = answer.dump();
+    if (copy.version >= outcome->version) text.insert(text.size() - 1, ",\"state\":" + copy.body);
+    res.status = outcome->status;
+    res.set_content(text, "application/json; charset=utf-8");
   });
 
   s.Get(R"(/[a-z]*(\.[a-z]+)?)", [](const httplib::Request& req, httplib::Response& res) {

@@ -186,6 +186,9 @@ export function send(action, onError) {
       setLink('stopped');
     }
     if (!result.ok && onError) onError(result.error);
+    // The answer carries the state in force: drawn at once, not when the
+    // stream brings it too (unless the stream already brought a later one).
+    if (result.state && result.state.version > known.version) accept(result.state);
     if (result.version) await stateOf(result.version);
     return result;
   };

@@ -58,6 +58,11 @@ function resultText(r, plugins) {
   return name + ' for ' + r.date + ' ' + how + ' (showDay returned ' + r.showDay + ').';
 }
 
+// A text or a state set only when it changes: setting it anew, even to the
+// same value, makes the browser lay the calendar out again.
+function setText(e, text) { if (e.textContent !== text) e.textContent = text; }
+function setDisabled(e, disabled) { if (e.disabled !== disabled) e.disabled = disabled; }
+
 export class Calendar {
   // openPage(library, date); fetchMonth(year, month) -> Promise of the
   // host's month view (lunar days, terms, festivals).
@@ -102,7 +107,7 @@ export class Calendar {
 
   focusChosen() {
     const b = this.el.days.querySelector('button[tabindex="0"]');
-    if (b) b.focus();
+    if (b && b !== document.activeElement) b.focus();
   }
 
   // Keys while no page is open, from anywhere but a text field; true when
@@ -147,29 +152,43 @@ export class Calendar {
     if (!plugins.some((p) => p.library === this.selectedPage)) this.selectedPage = plugins.length ? plugins[0].library : '';
     if (page) this.selectedPage = state.page.plugin;
     this.renderPlugins(plugins);
-    for (const b of this.el.nav) b.disabled = this.busy;
-    this.el.input.disabled = this.el.today.disabled = this.busy;
+    for (const b of [...this.el.nav, this.el.input, this.el.today]) setDisabled(b, this.busy);
     const open = page && plugins.find((p) => p.library === state.page.plugin);
-    this.el.status.textContent = page
+    setText(this.el.status, page
       ? (open ? open.name : state.page.plugin) + ' is open for ' + state.page.date +
         '. The calendar waits until you leave the page (Back or OK).'
-      : '';
+      : '');
     const r = state.lastResult;
-    this.el.result.textContent = r ? resultText(r, plugins) : '';
+    setText(this.el.result, r ? resultText(r, plugins) : '');
     this.el.result.dataset.showDay = r ? String(r.showDay) : '';
     this.renderMonth();
     if (wasBusy && !this.busy && document.activeElement === document.body) this.focusChosen();
   }
 
+  // The list is built when the pages change; opening or leaving a page only
+  // marks it.
   renderPlugins(plugins) {
+    const listed = JSON.stringify(plugins);
+    if (listed !== this.listed) {
+      this.listed = listed;
+      this.buildPlugins(plugins);
+    }
+    for (const b of this.el.plugins.querySelectorAll('button')) {
+      setDisabled(b, this.busy);
+      if (!b.dataset.plugin) continue;
+      const selected = b.dataset.plugin === this.selectedPage;
+      b.classList.toggle('selected', selected);
+      if (selected) b.setAttribute('aria-current', 'true'); else b.removeAttribute('aria-current');
+    }
+  }
+
+  buildPlugins(plugins) {
     this.el.plugins.replaceChildren();
     for (const p of plugins) {
       const li = document.createElement('li');
       const b = document.createElement('button');
       b.type = 'button';
       b.dataset.plugin = p.library;
-      b.disabled = this.busy;
-      if (p.library === this.selectedPage) { b.classList.add('selected'); b.setAttribute('aria-current', 'true'); }
       b.textContent = p.name + ' ' + p.version + ' ';
       const lib = document.createElement('span');
       lib.className = 'library';
@@ -192,7 +211,6 @@ export class Calendar {
           const go = document.createElement('button');
           go.type = 'button';
           go.className = 'sample';
-          go.disabled = this.busy;
           go.textContent = 'go to ' + p.sampleDate;
           go.addEventListener('click', () => this.moveTo(sample, true));
           li.append(go);
@@ -216,21 +234,61 @@ export class Calendar {
     return null;
   }
 
+  // The month is built once per month, lunar data and today; a new chosen
+  // day within it only moves the highlight, and a page opened or left only
+  // marks the days (a rebuilt grid of 31 cells with their lunar texts costs
+  // a whole frame's worth of style and layout).
   renderMonth() {
     const d = this.chosen;
     if (!d) return;
     const { year, month } = d;
     const view = this.monthView(year, month);
+    const today = this.state && this.state.today;
+    const grid = [year, month, view, today];
+    const focused = this.el.days.contains(document.activeElement);
+    if (!this.grid || grid.some((x, i) => x !== this.grid[i])) {
+      this.grid = grid;
+      this.buildMonth(year, month, view, today);
+    }
+    if (this.el.input.value !== dateText(d)) this.el.input.value = dateText(d);
+    this.markBusy();
+    this.markChosen();
+    if (focused) this.focusChosen();
+  }
+
+  markBusy() {
+    const busy = this.busy;
+    if (this.gridBusy === busy) return;
+    this.gridBusy = busy;
+    for (const b of this.el.days.querySelectorAll('button.day')) {
+      if (busy) b.setAttribute('aria-disabled', 'true'); else b.removeAttribute('aria-disabled');
+    }
+  }
+
+  markChosen() {
+    const was = this.el.days.querySelector('button.chosen');
+    const next = this.el.days.querySelector('button[data-date="' + dateText(this.chosen) + '"]');
+    if (was === next) return;
+    if (was) {
+      was.classList.remove('chosen');
+      was.removeAttribute('aria-selected');
+      was.tabIndex = -1;
+    }
+    if (next) {
+      next.classList.add('chosen');
+      next.setAttribute('aria-selected', 'true');
+      next.tabIndex = 0;
+    }
+  }
+
+  buildMonth(year, month, view, today) {
     const lunarDays = new Map(((view && view.days) || []).map((x) => [x.day, x]));
-    this.el.title.textContent = year + '年' + month + '月';
-    this.el.lunarTitle.textContent = view && view.lunarYears
-      ? view.lunarYears.map((y) => y.name + ' ' + y.animal).join(' · ') : '';
-    this.el.input.value = dateText(d);
+    setText(this.el.title, year + '年' + month + '月');
+    setText(this.el.lunarTitle, view && view.lunarYears
+      ? view.lunarYears.map((y) => y.name + ' ' + y.animal).join(' · ') : '');
     const lead = weekday(year, month, 1);
     const length = monthLength(year, month);
-    const today = this.state && this.state.today;
-    const focused = this.el.days.contains(document.activeElement);
-    this.el.days.replaceChildren();
+    const rows = [];
     let row = document.createElement('tr');
     for (let i = 0; i < lead; i++) row.append(document.createElement('td'));
     for (let day = 1; day <= length; day++) {
@@ -244,10 +302,7 @@ export class Calendar {
       const wd = (lead + day - 1) % 7;
       if (wd === 0 || wd === 6) b.classList.add('weekend');
       if (today === text) b.classList.add('today');
-      const chosen = day === d.day;
-      if (chosen) { b.classList.add('chosen'); b.setAttribute('aria-selected', 'true'); }
-      b.tabIndex = chosen ? 0 : -1;
-      if (this.busy) b.setAttribute('aria-disabled', 'true');
+      b.tabIndex = -1;
       const number = document.createElement('span');
       number.className = 'number';
       number.textContent = String(day);
@@ -268,9 +323,10 @@ export class Calendar {
       b.addEventListener('click', () => this.moveTo(here));
       cell.append(b);
       row.append(cell);
-      if (row.children.length === 7) { this.el.days.append(row); row = document.createElement('tr'); }
+      if (row.children.length === 7) { rows.push(row); row = document.createElement('tr'); }
     }
-    if (row.children.length) this.el.days.append(row);
-    if (focused) this.focusChosen();
+    if (row.children.length) rows.push(row);
+    this.el.days.replaceChildren(...rows);
+    this.gridBusy = undefined;
   }
 }

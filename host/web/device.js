@@ -25,6 +25,22 @@ function element(tag, className, text) {
   return e;
 }
 
+// Makes `children` the children of `parent`, in order, touching only what
+// differs: an element that stays where it was is not taken out and put back
+// (which would style and lay it out again, and lose its focus).
+function setChildren(parent, children) {
+  let at = parent.firstChild;
+  for (const child of children) {
+    if (child === at) { at = at.nextSibling; continue; }
+    parent.insertBefore(child, at);
+  }
+  while (at) {
+    const next = at.nextSibling;
+    at.remove();
+    at = next;
+  }
+}
+
 export class Device {
   constructor(screen, send) {
     this.screen = screen;
@@ -38,7 +54,8 @@ export class Device {
     this.openSubmenu = '';
     this.state = null;
     // What the last drawing made, to be used again where nothing changed:
-    // hwnd -> {look, element} for controls and painted canvases.
+    // key -> {look, element} for the bars, dialogs, controls, painted
+    // canvases, the menu and the message box.
     this.drawn = new Map();
     this.zoomChoice = '1';
     this.zoom = 1;
@@ -85,57 +102,81 @@ export class Device {
     this.scale = sc.scale;
     this.zoom = this.zoomChoice === 'fit' ? this.fitZoom(sc) : Number(this.zoomChoice) || 1;
     const z = this.zoom;
-    this.screen.style.width = sc.width * z + 'px';
-    this.screen.style.height = sc.height * z + 'px';
-    this.screen.style.fontSize = 12 * sc.scale * z + 'px';
-    this.screen.style.setProperty('--z', String(z));
-    this.screen.dataset.zoom = String(z);
+    // Set only when it changes: a new --z restyles everything on the screen.
+    const screenLook = [sc.width, sc.height, sc.scale, z].join();
+    if (screenLook !== this.screenLook) {
+      this.screenLook = screenLook;
+      this.screen.style.width = sc.width * z + 'px';
+      this.screen.style.height = sc.height * z + 'px';
+      this.screen.style.fontSize = 12 * sc.scale * z + 'px';
+      this.screen.style.setProperty('--z', String(z));
+      this.screen.dataset.zoom = String(z);
+    }
 
     const kept = this.keepFocus();
-    this.layer.replaceChildren();
     this.drawing = new Map();
     const dev = state.device;
     const dialogs = dev ? dev.dialogs : [];
     const top = dialogs[0];
 
-    const bar = element('div', 'taskbar');
-    this.place(bar, 0, 0, sc.width, sc.taskBar);
-    bar.append(element('span', 'start', '⊞'), element('span', 'title', top ? top.title : 'Lumeno'));
-    if (top && top.okButton) {
-      const ok = element('button', 'title-ok', 'ok');
-      ok.type = 'button';
-      ok.dataset.testid = 'title-ok';
-      ok.dataset.focusKey = 'title-ok';
-      ok.addEventListener('click', () => this.send({ action: 'ok' }));
-      bar.append(ok);
-    }
-    this.layer.append(bar);
-
-    if (!dialogs.length) {
-      const home = element('div', 'home');
-      this.place(home, 0, sc.taskBar, sc.width, sc.height - sc.taskBar - sc.menuBar);
-      home.append(element('div', '', state.mode === 'page' ? '…' : 'Lumeno'),
-                  element('div', '', state.mode === 'page' ? '' : state.today));
-      this.layer.append(home);
-    }
-
+    // Viewer documents first: their frames load out of this page's thread,
+    // and start sooner when the rest is drawn after them.
     const seenFrames = new Set();
     for (let depth = 0; depth < dialogs.length; depth++) {
       const d = dialogs[dialogs.length - 1 - depth];
-      this.renderDialog(d, 10 + 2 * depth, d === top, seenFrames);
+      for (const w of d.windows) {
+        if (!w.visible || w.class !== 'DISPLAYCLASS') continue;
+        seenFrames.add(w.hwnd);
+        const [ox, oy] = this.clientOrigin(d);
+        this.placeViewer(w, d.rect[0] + ox, d.rect[1] + oy, 10 + 2 * depth + 1);
+      }
     }
+    // A frame no viewer shows any more is hidden where it is: at another
+    // size its old document would be laid out again for nothing.
     for (const [hwnd, entry] of this.frames) {
       if (seenFrames.has(hwnd)) continue;
       entry.frame.className = 'viewer-spare';
-      entry.frame.removeAttribute('style');
       delete entry.frame.dataset.hwnd;
       this.spareFrames.push(entry.frame);
       this.frames.delete(hwnd);
     }
 
-    this.renderSoftKeys(top, sc);
-    if (dev && dev.menu) this.renderMenu(dev.menu, top, sc); else this.openSubmenu = '';
-    if (dev && dev.messageBox) this.renderMessageBox(dev.messageBox, sc);
+    const parts = [];
+    const title = top ? top.title : 'Lumeno';
+    parts.push(this.reuse('taskbar', JSON.stringify([title, !!(top && top.okButton), sc, z]), () => {
+      const bar = element('div', 'taskbar');
+      this.place(bar, 0, 0, sc.width, sc.taskBar);
+      bar.append(element('span', 'start', '⊞'), element('span', 'title', title));
+      if (top && top.okButton) {
+        const ok = element('button', 'title-ok', 'ok');
+        ok.type = 'button';
+        ok.dataset.testid = 'title-ok';
+        ok.dataset.focusKey = 'title-ok';
+        ok.addEventListener('click', () => this.send({ action: 'ok' }));
+        bar.append(ok);
+      }
+      return bar;
+    }));
+
+    if (!dialogs.length) {
+      parts.push(this.reuse('home', JSON.stringify([state.mode, state.today, sc, z]), () => {
+        const home = element('div', 'home');
+        this.place(home, 0, sc.taskBar, sc.width, sc.height - sc.taskBar - sc.menuBar);
+        home.append(element('div', '', state.mode === 'page' ? '…' : 'Lumeno'),
+                    element('div', '', state.mode === 'page' ? '' : state.today));
+        return home;
+      }));
+    }
+
+    for (let depth = 0; depth < dialogs.length; depth++) {
+      const d = dialogs[dialogs.length - 1 - depth];
+      parts.push(this.renderDialog(d, 10 + 2 * depth, d === top));
+    }
+
+    parts.push(this.renderSoftKeys(top, sc));
+    if (dev && dev.menu) parts.push(...this.renderMenu(dev.menu, top, sc)); else this.openSubmenu = '';
+    if (dev && dev.messageBox) parts.push(...this.renderMessageBox(dev.messageBox, sc));
+    setChildren(this.layer, parts);
     this.drawn = this.drawing;
     this.restoreFocus(kept);
   }
@@ -179,6 +220,9 @@ export class Device {
       e = focused ? find(String(focused.hwnd)) : null;
     }
     if (!e && !this.pageOpen && !kept) return;
+    // Still focused where it was drawn last time: focusing again would only
+    // force a layout.
+    if ((e && !e.disabled ? e : this.screen) === document.activeElement) return;
     this.restoring = true;
     try {
       if (e && !e.disabled) {
@@ -272,37 +316,44 @@ export class Device {
     return false;
   }
 
-  renderDialog(d, z, topmost, seenFrames) {
+  // Where a dialog's client area sits in it: inside its border, below its
+  // caption, for a dialog with a frame.
+  clientOrigin(d) {
     const [l, t, r, b] = d.rect;
     const [, , cw, ch] = d.client;
-    const box = element('div', 'dialog');
-    this.place(box, l, t, r - l, b - t);
-    box.style.zIndex = String(z);
-    if (!topmost) box.classList.add('inactive');
-    /* A dialog with a frame: the client area sits inside its border, below
-    ** its caption. */
     const ox = Math.max(0, Math.floor((r - l - cw) / 2));
     const oy = Math.max(0, b - t - ch - ox);
-    if (ox || oy) box.classList.add('framed');
-    const client = element('div', 'client');
-    this.place(client, ox, oy, cw, ch);
-    box.append(client);
+    return [ox, oy];
+  }
+
+  renderDialog(d, z, topmost) {
+    const [l, t, r, b] = d.rect;
+    const [, , cw, ch] = d.client;
+    const [ox, oy] = this.clientOrigin(d);
+    const box = this.reuse('dialog:' + d.hwnd, JSON.stringify([d.rect, d.client, z, topmost, this.zoom]), () => {
+      const e = element('div', 'dialog');
+      this.place(e, l, t, r - l, b - t);
+      e.style.zIndex = String(z);
+      if (!topmost) e.classList.add('inactive');
+      if (ox || oy) e.classList.add('framed');
+      const client = element('div', 'client');
+      this.place(client, ox, oy, cw, ch);
+      e.append(client);
+      return e;
+    });
+    const inside = [];
     if (d.paint && d.paint.length) {
       const look = JSON.stringify([d.paint, cw, ch, this.zoom, this.scale, window.devicePixelRatio]);
-      client.append(this.reuse('paint:' + d.hwnd, look, () => this.paintCanvas(d.paint, cw, ch)));
+      inside.push(this.reuse('paint:' + d.hwnd, look, () => this.paintCanvas(d.paint, cw, ch)));
     }
     for (const w of d.windows) {
-      if (!w.visible) continue;
-      if (w.class === 'DISPLAYCLASS') {
-        seenFrames.add(w.hwnd);
-        this.placeViewer(w, l + ox, t + oy, z + 1);
-        continue;
-      }
+      if (!w.visible || w.class === 'DISPLAYCLASS') continue;
       const look = JSON.stringify([w, topmost, this.zoom, this.scale]);
       const e = this.reuse(w.hwnd, look, () => this.controlElement(w, topmost));
-      if (e) client.append(e);
+      if (e) inside.push(e);
     }
-    this.layer.append(box);
+    setChildren(box.firstChild, inside);
+    return box;
   }
 
   // A control's element, placed, with what every control has.
@@ -336,8 +387,12 @@ export class Device {
       if (!frame.isConnected) this.frameLayer.append(frame);
     }
     const [wl, wt, wr, wb] = w.rect;
-    this.place(entry.frame, originX + wl, originY + wt, wr - wl, wb - wt);
-    entry.frame.style.zIndex = String(z);
+    const where = [originX + wl, originY + wt, wr - wl, wb - wt, z, this.zoom].join();
+    if (entry.frame.dataset.where !== where) {
+      entry.frame.dataset.where = where;
+      this.place(entry.frame, originX + wl, originY + wt, wr - wl, wb - wt);
+      entry.frame.style.zIndex = String(z);
+    }
     const source = w.html || '';
     const scale = this.scale * this.zoom;
     if (entry.source !== source || entry.scale !== scale) {
@@ -507,33 +562,41 @@ export class Device {
   }
 
   renderSoftKeys(top, sc) {
-    const bar = element('div', 'softkeys');
-    this.place(bar, 0, sc.height - sc.menuBar, sc.width, sc.menuBar);
     const keys = top ? top.softKeys : [];
-    keys.forEach((k, index) => {
-      const b = element('button', 'softkey', k.hidden ? '' : k.caption + (k.popup ? ' ▴' : ''));
-      b.type = 'button';
-      b.dataset.index = String(index);
-      b.dataset.focusKey = 'softkey:' + index;
-      b.title = index === 0 ? 'F1' : 'F2';
-      b.disabled = k.hidden;
-      b.addEventListener('click', () => this.send({ action: 'softkey', index }));
-      bar.append(b);
+    return this.reuse('softkeys', JSON.stringify([keys, sc, this.zoom]), () => {
+      const bar = element('div', 'softkeys');
+      this.place(bar, 0, sc.height - sc.menuBar, sc.width, sc.menuBar);
+      keys.forEach((k, index) => {
+        const b = element('button', 'softkey', k.hidden ? '' : k.caption + (k.popup ? ' ▴' : ''));
+        b.type = 'button';
+        b.dataset.index = String(index);
+        b.dataset.focusKey = 'softkey:' + index;
+        b.title = index === 0 ? 'F1' : 'F2';
+        b.disabled = k.hidden;
+        b.addEventListener('click', () => this.send({ action: 'softkey', index }));
+        bar.append(b);
+      });
+      return bar;
     });
-    this.layer.append(bar);
   }
 
+  // The open menu and what catches a click beside it.
   renderMenu(menu, top, sc) {
-    const catcher = element('div', 'menu-catcher');
-    catcher.addEventListener('click', () => this.send({ action: 'escape' }));
-    this.layer.append(catcher);
+    const catcher = this.reuse('menu-catcher', '', () => {
+      const e = element('div', 'menu-catcher');
+      e.addEventListener('click', () => this.send({ action: 'escape' }));
+      return e;
+    });
     const keys = top ? top.softKeys : [];
-    const popups = keys.map((k, i) => (k.popup ? i : -1)).filter((i) => i >= 0);
-    const right = popups.length === 1 && popups[0] === 1;
-    const box = this.menuBox(menu.items, '');
-    box.style.bottom = sc.menuBar * this.zoom + 'px';
-    box.style[right ? 'right' : 'left'] = '0px';
-    this.layer.append(box);
+    const box = this.reuse('menu', JSON.stringify([menu, keys, this.openSubmenu, sc, this.zoom]), () => {
+      const popups = keys.map((k, i) => (k.popup ? i : -1)).filter((i) => i >= 0);
+      const right = popups.length === 1 && popups[0] === 1;
+      const e = this.menuBox(menu.items, '');
+      e.style.bottom = sc.menuBar * this.zoom + 'px';
+      e.style[right ? 'right' : 'left'] = '0px';
+      return e;
+    });
+    return [catcher, box];
   }
 
   menuBox(items, path) {
@@ -579,30 +642,34 @@ export class Device {
     return box;
   }
 
+  // The message box and the shade that keeps clicks from what is under it.
   renderMessageBox(m, sc) {
-    this.layer.append(element('div', 'modal-shade'));
-    const box = element('div', 'msgbox');
-    box.setAttribute('role', 'alertdialog');
-    box.setAttribute('aria-modal', 'true');
-    const title = element('div', 'msgbox-title', m.title);
-    title.id = 'msgbox-title';
-    box.setAttribute('aria-labelledby', 'msgbox-title');
-    box.append(title);
-    const body = element('div', 'msgbox-body');
-    if (ICONS[m.icon]) body.append(element('span', 'msgbox-icon', ICONS[m.icon]));
-    body.append(element('div', 'msgbox-text', m.text.replace(/\r\n/g, '\n')));
-    box.append(body);
-    const buttons = element('div', 'msgbox-buttons');
-    for (const answer of m.buttons) {
-      const b = element('button', '', answer === 'ok' ? 'OK' : 'Cancel');
-      b.type = 'button';
-      b.dataset.answer = answer;
-      b.dataset.focusKey = 'answer:' + answer;
-      b.addEventListener('click', () => this.send({ action: 'answer', ok: answer === 'ok' }));
-      buttons.append(b);
-    }
-    box.append(buttons);
-    box.style.top = Math.round(sc.height * 0.25 * this.zoom) + 'px';
-    this.layer.append(box);
+    const shade = this.reuse('modal-shade', '', () => element('div', 'modal-shade'));
+    const box = this.reuse('msgbox', JSON.stringify([m, sc, this.zoom]), () => {
+      const e = element('div', 'msgbox');
+      e.setAttribute('role', 'alertdialog');
+      e.setAttribute('aria-modal', 'true');
+      const title = element('div', 'msgbox-title', m.title);
+      title.id = 'msgbox-title';
+      e.setAttribute('aria-labelledby', 'msgbox-title');
+      e.append(title);
+      const body = element('div', 'msgbox-body');
+      if (ICONS[m.icon]) body.append(element('span', 'msgbox-icon', ICONS[m.icon]));
+      body.append(element('div', 'msgbox-text', m.text.replace(/\r\n/g, '\n')));
+      e.append(body);
+      const buttons = element('div', 'msgbox-buttons');
+      for (const answer of m.buttons) {
+        const b = element('button', '', answer === 'ok' ? 'OK' : 'Cancel');
+        b.type = 'button';
+        b.dataset.answer = answer;
+        b.dataset.focusKey = 'answer:' + answer;
+        b.addEventListener('click', () => this.send({ action: 'answer', ok: answer === 'ok' }));
+        buttons.append(b);
+      }
+      e.append(buttons);
+      e.style.top = Math.round(sc.height * 0.25 * this.zoom) + 'px';
+      return e;
+    });
+    return [shade, box];
   }
 }

@@ -64,9 +64,11 @@ function renderScreenChoice(state) {
   screenChoice.disabled = state.mode !== 'calendar';
 }
 
+// The device first: a viewer's document loads in a frame of its own, and
+// starts sooner the sooner it is given.
 onState((state) => {
-  calendar.render(state);
   device.render(state);
+  calendar.render(state);
   renderScreenChoice(state);
   replay.render(state);
   document.body.dataset.version = String(state.version);

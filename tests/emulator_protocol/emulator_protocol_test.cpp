@@ -416,6 +416,11 @@ TEST_F(EmulatorProtocol, HostileRequestsAreRefusedAndChangeNothing) {
   nlohmann::json opened = state();
   EXPECT_EQ(opened.value("mode", ""), "page");
   uint64_t now = opened["version"].get<uint64_t>();
+  /* The answer names the state that followed and carries it. */
+  nlohmann::json taken = nlohmann::json::parse(bodyOf(answer), nullptr, false);
+  EXPECT_EQ(taken.value("ok", false), true) << answer;
+  EXPECT_EQ(taken["version"], opened["version"]);
+  EXPECT_EQ(taken["state"], opened) << answer.substr(0, 300);
 
   /* Input made on a state that has since changed is stale. */
   std::string back = R"({"action":"softkey","index":0,"version":)" +
