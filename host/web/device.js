@@ -11,7 +11,7 @@
 // are the soft keys, Enter and Escape answer a message box, the arrow keys
 // and Enter go to the focused control, a menu is walked with the arrows.
 
-import { viewerDocument, makeViewerFrame } from './viewer.js';
+import { makeViewerFrame, showViewerDocument } from './viewer.js';
 
 const ICONS = { error: '✖', information: 'ℹ', question: '?', warning: '!' };
 const KEYS = { Enter: 'enter', ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down' };
@@ -46,8 +46,8 @@ export class Device {
     this.screen = screen;
     this.send = send;
     this.frames = new Map(); // hwnd -> {frame, source, scale}
-    this.spareFrames = [makeViewerFrame()]; // kept for the next viewer: a new
-    // document in a frame that exists is much faster than a new frame
+    this.spareFrames = [makeViewerFrame()]; // kept for the next viewer: a
+    // frame loads its empty document once, ahead of the viewer that takes it
     this.layer = element('div');
     this.frameLayer = element('div');
     this.frameLayer.append(...this.spareFrames);
@@ -119,8 +119,7 @@ export class Device {
     const dialogs = dev ? dev.dialogs : [];
     const top = dialogs[0];
 
-    // Viewer documents first: their frames load out of this page's thread,
-    // and start sooner when the rest is drawn after them.
+    // The viewers' frames: placed, and given their documents.
     const seenFrames = new Set();
     for (let depth = 0; depth < dialogs.length; depth++) {
       const d = dialogs[dialogs.length - 1 - depth];
@@ -385,6 +384,12 @@ export class Device {
       frame.dataset.hwnd = String(w.hwnd);
       this.frames.set(w.hwnd, entry);
       if (!frame.isConnected) this.frameLayer.append(frame);
+      // One ahead for a second viewer, loading while this one is read.
+      if (this.spareFrames.length === 0) {
+        const spare = makeViewerFrame();
+        this.spareFrames.push(spare);
+        this.frameLayer.append(spare);
+      }
     }
     const [wl, wt, wr, wb] = w.rect;
     const where = [originX + wl, originY + wt, wr - wl, wb - wt, z, this.zoom].join();
@@ -398,12 +403,7 @@ export class Device {
     if (entry.source !== source || entry.scale !== scale) {
       entry.source = source;
       entry.scale = scale;
-      // Marked until the document has loaded (tests and the benchmark wait
-      // for it).
-      const frame = entry.frame;
-      frame.dataset.loading = 'true';
-      frame.onload = () => { delete frame.dataset.loading; };
-      frame.srcdoc = viewerDocument(source, scale);
+      showViewerDocument(entry.frame, source, scale);
     }
   }
 

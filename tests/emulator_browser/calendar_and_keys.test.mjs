@@ -165,11 +165,14 @@ test('zoom and screen are chosen in the page; a narrow window keeps its layout',
     await page.click('button[data-zoom="2"]');
     assert.deepEqual(await box(), { width: 480, height: 640, font: '24px' });
     // The viewer's document is laid out at the zoom, not magnified.
-    assert.match(await page.getAttribute('iframe.viewer', 'srcdoc'), /font:24px/);
+    const viewerFont = () => page.frameLocator('iframe.viewer').locator('body')
+      .evaluate((b) => getComputedStyle(b).fontSize);
+    assert.equal(await viewerFont(), '24px');
     await page.click('button[data-zoom="fit"]');
     const fitted = await box();
     assert.ok(fitted.height <= 900 && fitted.width > 240, JSON.stringify(fitted));
     await page.click('button[data-zoom="1"]');
+    assert.equal(await viewerFont(), '12px');
     await page.keyboard.press('F1');
     await page.waitForSelector('body[data-mode="calendar"]');
 
@@ -244,7 +247,7 @@ test('the tabs of a browser share one pushed stream; an input is one request; fr
     assert.equal(await page.getAttribute('iframe.viewer', 'data-mark'), 'first');
     await page.waitForTimeout(200);
     assert.ok(firstLook.equals(await page.locator('iframe.viewer').screenshot()), 'the reused frame shows its document');
-    assert.equal(await page.locator('iframe').count(), 1);
+    assert.equal(await page.locator('iframe').count(), 2, "the viewer's frame and one loaded ahead, no more");
     await page.click('.softkey[data-index="0"]');
     for (const tab of tabs.slice(1)) await tab.waitForSelector('body[data-mode="calendar"]');
     for (const tab of tabs.slice(1)) await tab.close();

@@ -91,11 +91,14 @@ test('a hostile document shows as inert markup and nothing leaves the browser', 
     await page.waitForSelector('button[data-plugin="LM_hostile_test"]');
     await openPage(page, 'LM_hostile_test', '2007-10-26');
 
+    // Never scripted: the sandbox allows no scripts, and the frame's own
+    // policy none either.
     const frameElement = page.locator('iframe.viewer');
-    assert.equal(await frameElement.getAttribute('sandbox'), '');
-    assert.match(await frameElement.getAttribute('srcdoc'), /Content-Security-Policy" content="default-src 'none'/);
+    assert.equal(await frameElement.getAttribute('sandbox'), 'allow-same-origin');
     const viewer = page.frameLocator('iframe.viewer');
     await viewer.locator('#headline').waitFor();
+    assert.match(await viewer.locator('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'),
+                 /^default-src 'none'; script-src 'none';/);
     assert.equal(await viewer.locator('#headline').textContent(), 'Hostile record');
     assert.equal(await viewer.locator('script, iframe, meta[http-equiv="refresh"], link, form').count(), 0);
     assert.equal(await viewer.locator('[onerror], [onmouseover], [href], [src]').count(), 0);
@@ -103,6 +106,18 @@ test('a hostile document shows as inert markup and nothing leaves the browser', 
     await viewer.locator('#away').click();
     await page.waitForTimeout(1500);
     assert.equal(await viewer.locator('#headline').textContent(), 'Hostile record', 'still on the document');
+    // Even markup that the cleaning had missed runs nothing in the frame:
+    // handlers put straight into its body stay dead.
+    await page.evaluate(() => {
+      const doc = document.querySelector('iframe.viewer').contentDocument;
+      doc.body.insertAdjacentHTML('beforeend',
+        '<img id="raw" src="x" onerror="top.document.title=\'ran\';alert(1)">' +
+        '<svg onload="top.document.title=\'ran\'"></svg>' +
+        '<a id="raw-link" href="javascript:top.document.title=\'ran\'">raw</a>');
+    });
+    await viewer.locator('#raw-link').click();
+    await page.waitForTimeout(500);
+    assert.notEqual(await page.title(), 'ran');
     assert.deepEqual(foreign, []);
     assert.deepEqual(dialogs, []);
 

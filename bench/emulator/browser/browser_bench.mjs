@@ -4,9 +4,11 @@
 // its document, the About box shown, the About box answered and Back to the
 // calendar. Also a plain fetch of the state from the page, and what the
 // browser costs alone, timed the same way: a style change (the wait for its
-// frame clock) and a new document in a sandboxed frame (the viewer's floor;
-// under Playwright, which attaches to every new frame document, so more than
-// a browser without it pays).
+// frame clock) and a new document in a sandboxed frame (what the viewer
+// would pay per document if it did not fill a frame loaded ahead). Each
+// timed thing starts at a random moment of the frame clock, as a person's
+// click does, so a median holds about half a frame of waiting and a 95th
+// percentile nearly a whole one.
 //
 //   node browser_bench.mjs LUMENO_PROGRAM [ROUNDS]
 //
@@ -21,10 +23,11 @@ if (!lumeno || !(ROUNDS > 0)) {
   process.exit(2);
 }
 
-const timings = new Map(); // label -> [ms]
-function note(label, ms) {
-  if (!timings.has(label)) timings.set(label, []);
-  timings.get(label).push(ms);
+const timings = new Map(); // label -> {painted: [ms], ready: [ms]}
+function note(label, ms, ready) {
+  if (!timings.has(label)) timings.set(label, { painted: [], ready: [] });
+  timings.get(label).painted.push(ms);
+  if (ready !== undefined) timings.get(label).ready.push(ready);
 }
 
 function percentile(sorted, p) {
@@ -32,7 +35,9 @@ function percentile(sorted, p) {
 }
 
 async function input(page, label, selector, done) {
-  note(label, await page.evaluate(([s, d]) => window.benchInput(s, d), [selector, done]));
+  const [ms, ready] = await page.evaluate(async ([s, d]) => [await window.benchInput(s, d), window.benchReady],
+                                          [selector, done]);
+  note(label, ms, ready);
 }
 
 const emulator = await startEmulator(lumeno);
@@ -69,12 +74,20 @@ try {
     note('browser alone: a new document in a sandboxed frame', await page.evaluate(() => window.benchFrameDocument()));
   }
 
-  console.log(`lumeno emulator in headless chromium, ${ROUNDS} inputs of each kind (ms, click to next painted frame)`);
-  console.log('input'.padEnd(52) + 'median'.padStart(8) + 'p95'.padStart(8) + 'n'.padStart(6));
-  for (const [label, values] of timings) {
+  console.log(`lumeno emulator in headless chromium, ${ROUNDS} inputs of each kind (ms from the click:` +
+              ' painted = to the next painted frame; ready = to its effect in the page, before layout and the frame)');
+  console.log('input'.padEnd(52) + 'painted median'.padStart(16) + 'p95'.padStart(8) +
+              'ready median'.padStart(14) + 'p95'.padStart(8) + 'n'.padStart(6));
+  const figures = (values) => {
+    if (!values.length) return ['-', '-'];
     const sorted = [...values].sort((a, b) => a - b);
-    console.log(label.padEnd(52) + percentile(sorted, 0.5).toFixed(1).padStart(8) +
-                percentile(sorted, 0.95).toFixed(1).padStart(8) + String(sorted.length).padStart(6));
+    return [percentile(sorted, 0.5).toFixed(1), percentile(sorted, 0.95).toFixed(1)];
+  };
+  for (const [label, { painted, ready }] of timings) {
+    const [pm, p95] = figures(painted);
+    const [rm, r95] = figures(ready);
+    console.log(label.padEnd(52) + pm.padStart(16) + p95.padStart(8) + rm.padStart(14) + r95.padStart(8) +
+                String(painted.length).padStart(6));
   }
 } finally {
   await browser.close();

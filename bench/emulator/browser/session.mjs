@@ -37,7 +37,8 @@ export async function openBrowser(emulator, ...initScripts) {
     headless: true,
     viewport: { width: 1000, height: 800 },
     args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           ...(process.env.BENCH_CHROMIUM_ARGS ? process.env.BENCH_CHROMIUM_ARGS.split(' ') : [])],
   });
   const page = context.pages()[0] || (await context.newPage());
   for (const script of initScripts) await page.addInitScript(script);
@@ -106,6 +107,11 @@ export function installTimer() {
     mode: () => document.body.dataset.mode,
     loaded: () => !document.querySelector('iframe.viewer[data-loading]'),
   };
+  // A person's click comes at any moment of the frame clock, not just after
+  // a frame as the input before it ended: each timed thing starts after a
+  // random part of a frame (60 Hz), so the figures are spread over the
+  // whole wait for the next frame as a person's are.
+  const anyMoment = () => new Promise((resolve) => setTimeout(resolve, Math.random() * 1000 / 60));
   // Each input is marked (input<N>:start, :end) for a performance trace.
   let inputs = 0;
   window.benchInput = async (selector, done) => {
@@ -113,11 +119,15 @@ export function installTimer() {
     if (!target) throw new Error('nothing to click: ' + selector);
     const test = new Function('state', 'return ' + done).bind(null, state);
     const id = 'input' + inputs++;
+    await anyMoment();
     performance.mark(id + ':start');
     const start = performance.now();
     window.benchStart = start;
     target.click();
     await until(test);
+    // Ready: the effect is in the page, before the browser lays it out and
+    // waits for its frame.
+    window.benchReady = performance.now() - start;
     await nextPaint();
     const ms = performance.now() - start;
     performance.mark(id + ':end');
@@ -125,9 +135,11 @@ export function installTimer() {
   };
   // What the browser costs alone, timed the same way: a style change to the
   // next painted frame (the wait for the frame clock), and a new document in
-  // a sandboxed frame like the viewer's, to its load and the next frame.
+  // a sandboxed frame, to its load and the next frame (what the viewer would
+  // pay for each document if its frame were not filled in place).
   let tick = 0;
   window.benchStyleChange = async () => {
+    await anyMoment();
     const start = performance.now();
     document.documentElement.dataset.benchTick = String(tick++);
     await nextPaint();
@@ -142,6 +154,7 @@ export function installTimer() {
       document.body.append(frame);
       await new Promise((resolve) => { frame.onload = resolve; frame.srcdoc = '<!doctype html><p>'; });
     }
+    await anyMoment();
     const start = performance.now();
     await new Promise((resolve) => {
       frame.onload = resolve;
@@ -155,6 +168,7 @@ export function installTimer() {
     cache: 'no-store', headers: { Authorization: 'Bearer ' + sessionStorage.getItem('lumeno-token') },
   });
   window.benchFetch = async () => {
+    await anyMoment();
     const start = performance.now();
     await (await getState()).text();
     return performance.now() - start;
