@@ -51,7 +51,10 @@ function inertBody(html) {
 
 function viewerLook(scale) {
   return 'body{margin:' + 2 * scale + 'px;font:' + 12 * scale + 'px/1.3 Tahoma,"Noto Sans CJK SC",sans-serif;' +
-    'overflow-wrap:anywhere}table{border-collapse:collapse}td{vertical-align:top}';
+    'overflow-wrap:anywhere}table{border-collapse:collapse}td{vertical-align:top}' +
+    // A handheld's viewer fits its text to the screen: preformatted lines
+    // keep their breaks but wrap, never run off the right edge.
+    'pre{white-space:pre-wrap;font:inherit}';
 }
 
 // Our document in the frame, or null while it is still loading (before

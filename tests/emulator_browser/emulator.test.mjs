@@ -130,6 +130,27 @@ test('a hostile document shows as inert markup and nothing leaves the browser', 
   }
 });
 
+test('a history event reads within the width of the screen', async () => {
+  const emulator = await startEmulator();
+  try {
+    const page = await context.newPage();
+    await page.goto(emulator.url);
+    await page.waitForSelector('button[data-plugin="LM_pastday"]');
+    await openPage(page, 'LM_pastday', '2007-10-26');
+    await page.keyboard.press('Enter');
+    const viewer = page.frameLocator('iframe.viewer');
+    await viewer.locator('pre').waitFor();
+    const fit = await viewer.locator('pre').evaluate((pre) => ({
+      text: pre.textContent.length, overflow: pre.ownerDocument.scrollingElement.scrollWidth - pre.ownerDocument.scrollingElement.clientWidth,
+    }));
+    assert.ok(fit.text > 40, 'the event text is shown');
+    assert.equal(fit.overflow, 0, 'no line runs off the right edge');
+    await page.close();
+  } finally {
+    await emulator.stop();
+  }
+});
+
 test('standard controls answer a person in the browser', async () => {
   const emulator = await startEmulator(['--plugins', HOSTILE_PLUGINS]);
   try {
