@@ -46,8 +46,10 @@ export class Device {
     this.screen = screen;
     this.send = send;
     this.frames = new Map(); // hwnd -> {frame, source, scale}
-    this.spareFrames = [makeViewerFrame()]; // kept for the next viewer: a
-    // frame loads its empty document once, ahead of the viewer that takes it
+    // Keys typed in a viewer's document are the device's, as on the page.
+    this.frameKey = (e) => { if (!e.defaultPrevented && this.handleKey(e)) e.preventDefault(); };
+    this.spareFrames = [makeViewerFrame(this.frameKey)]; // kept for the next
+    // viewer: a frame loads its empty document once, ahead of the viewer
     this.layer = element('div');
     this.frameLayer = element('div');
     this.frameLayer.append(...this.spareFrames);
@@ -134,6 +136,8 @@ export class Device {
     // size its old document would be laid out again for nothing.
     for (const [hwnd, entry] of this.frames) {
       if (seenFrames.has(hwnd)) continue;
+      // Keys must not stay in a frame nobody sees.
+      if (document.activeElement === entry.frame) entry.frame.blur();
       entry.frame.className = 'viewer-spare';
       delete entry.frame.dataset.hwnd;
       this.spareFrames.push(entry.frame);
@@ -378,7 +382,7 @@ export class Device {
   placeViewer(w, originX, originY, z) {
     let entry = this.frames.get(w.hwnd);
     if (!entry) {
-      const frame = this.spareFrames.pop() || makeViewerFrame();
+      const frame = this.spareFrames.pop() || makeViewerFrame(this.frameKey);
       frame.className = 'viewer';
       entry = { frame, source: null };
       frame.dataset.hwnd = String(w.hwnd);
@@ -386,7 +390,7 @@ export class Device {
       if (!frame.isConnected) this.frameLayer.append(frame);
       // One ahead for a second viewer, loading while this one is read.
       if (this.spareFrames.length === 0) {
-        const spare = makeViewerFrame();
+        const spare = makeViewerFrame(this.frameKey);
         this.spareFrames.push(spare);
         this.frameLayer.append(spare);
       }

@@ -76,10 +76,12 @@ onState((state) => {
 });
 
 // Keys that no element took: the device's while a page is open, else the
-// calendar's (the month grid takes its own keys first).
+// calendar's (the month grid takes its own keys first; the screen keeps the
+// focus a closed page left there, and has no keys of its own then).
 document.addEventListener('keydown', (e) => {
   if (e.defaultPrevented) return;
-  const handled = device.pageOpen ? device.handleKey(e) : e.target === document.body && calendar.handleKey(e);
+  const unclaimed = e.target === document.body || e.target === device.screen;
+  const handled = device.pageOpen ? device.handleKey(e) : unclaimed && calendar.handleKey(e);
   if (handled) e.preventDefault();
 });
 

@@ -81,8 +81,10 @@ function fill(frame) {
 // takes it. The device keeps frames for reuse, and makes one ahead, so that
 // a viewer finds its frame loaded. (Out of sight, not out of the layout: a
 // frame that was not displayed may stay blank when shown again.) A frame
-// that loads again (moved in the page) gets its document again.
-export function makeViewerFrame() {
+// that loads again (moved in the page) gets its document again. Keys typed
+// in the frame's document (after a click into it) go to `onKey` first, so
+// that the soft keys and message boxes still answer the keyboard.
+export function makeViewerFrame(onKey) {
   const frame = document.createElement('iframe');
   frame.className = 'viewer-spare';
   frame.setAttribute('sandbox', FRAME_SANDBOX);
@@ -92,6 +94,8 @@ export function makeViewerFrame() {
   frame.wanted = null;
   frame.addEventListener('load', () => {
     frame.shellLoaded = true;
+    const doc = shellOf(frame);
+    if (doc) doc.addEventListener('keydown', onKey);
     fill(frame);
   });
   frame.srcdoc = SHELL;

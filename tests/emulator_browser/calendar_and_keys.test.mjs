@@ -105,13 +105,20 @@ test('an open page holds the calendar on its date and the keyboard on the device
     await page.waitForSelector('.msgbox', { state: 'detached' });
     // The focus stays on the device, so the next key reaches it too.
     assert.ok(await page.evaluate(() => document.getElementById('screen').contains(document.activeElement)));
+    // A click into the page's document (it fills the screen) keeps the keys
+    // on the device as well.
+    await page.frameLocator('iframe.viewer').locator('table td').first().click();
     await page.keyboard.press('F2');
     await page.waitForSelector('.msgbox');
     await page.keyboard.press('Enter');
     await page.waitForSelector('.msgbox', { state: 'detached' });
+    await page.frameLocator('iframe.viewer').locator('table td').first().click();
     await page.keyboard.press('F1');
     await page.waitForSelector('body[data-mode="calendar"]');
     assert.match(await page.textContent('#last-result'), /closed with Back \(showDay returned 40002\)/);
+    // And back on the calendar the arrow keys move the chosen day.
+    await page.keyboard.press('ArrowRight');
+    await page.waitForFunction(() => document.getElementById('date-input').value === '2006-05-08');
     await page.close();
   } finally {
     await emulator.stop();
