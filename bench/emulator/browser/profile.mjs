@@ -3,7 +3,7 @@
 // one of three views:
 //   moments (default)  per input, when the input request was sent and
 //                      answered, the state applied, the viewer's document
-//                      set and loaded, the effect seen and painted (ms after
+//                      set and in its frame, the effect seen and painted (ms after
 //                      the click; medians, and the slowest tenth one by one)
 //   trace              Chromium's performance trace: per input, the median
 //                      self time of each kind of work on each thread (script,
@@ -44,7 +44,7 @@ function installMoments() {
     for (const r of records) {
       if (r.attributeName === 'data-version' && r.target === document.body) stamp('state applied');
       if (r.attributeName === 'data-loading' && r.target.matches('iframe.viewer')) {
-        stamp(r.target.dataset.loading ? 'document set' : 'document loaded');
+        stamp(r.target.dataset.loading ? 'document set' : 'document in its frame');
       }
     }
   }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-version', 'data-loading'] });
