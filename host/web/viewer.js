@@ -33,7 +33,7 @@ const SHELL = '<!doctype html><html><head><meta charset="utf-8">' +
   '<meta http-equiv="Content-Security-Policy" content="' + FRAME_POLICY + '">' +
   '<style id="viewer-look"></style></head><body></body></html>';
 
-// The body of `html`, inert, as nodes of a document with no window.
+// The body of `html`, inert, in a document with no window.
 function inertBody(html) {
   const doc = new DOMParser().parseFromString(html.slice(0, MAX_DOCUMENT), 'text/html');
   for (const e of doc.querySelectorAll(DROPPED_ELEMENTS.join(','))) e.remove();
@@ -46,7 +46,7 @@ function inertBody(html) {
         e.removeAttribute(attribute.name);
     }
   }
-  return doc.body ? Array.from(doc.body.childNodes) : [];
+  return doc.body;
 }
 
 function viewerLook(scale) {
@@ -54,7 +54,7 @@ function viewerLook(scale) {
     'overflow-wrap:anywhere}table{border-collapse:collapse}td{vertical-align:top}' +
     // A handheld's viewer fits its text to the screen: preformatted lines
     // keep their breaks but wrap, never run off the right edge.
-    'pre{white-space:pre-wrap;font:inherit}';
+    'pre{white-space:pre-wrap}';
 }
 
 // Our document in the frame, or null while it is still loading (before
@@ -71,7 +71,12 @@ function fill(frame) {
   const wanted = frame.wanted;
   if (!doc || !wanted) return;
   doc.getElementById('viewer-look').textContent = viewerLook(wanted.scale);
-  doc.body.replaceChildren(...inertBody(wanted.html).map((n) => doc.adoptNode(n)));
+  // Moved over in one fragment: a document may have tens of thousands of
+  // nodes at its top, too many to pass one by one.
+  const body = inertBody(wanted.html);
+  const content = doc.createDocumentFragment();
+  while (body && body.firstChild) content.append(doc.adoptNode(body.firstChild));
+  doc.body.replaceChildren(content);
   doc.documentElement.scrollTop = 0;
   doc.body.scrollTop = 0;
   delete frame.dataset.loading;
